@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
+#include <cstdint>
 #include <map>
 #include <set>
-#include <system_error>
 #include <variant>
 
 #include "engine/core/Log.h"

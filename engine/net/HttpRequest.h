@@ -60,8 +60,7 @@ using HttpCallback = std::function<void(const HttpResult&)>;
 //   };
 //
 // done() flips only inside the client's own calls (Get or Post for a request refused before any
-// I/O, Poll, Cancel, CancelAll, the destructor), never
-// from another thread.
+// I/O, Poll, Cancel, CancelAll, the destructor), never from another thread.
 class HttpRequest {
  public:
   uint64_t id() const { return _id; }

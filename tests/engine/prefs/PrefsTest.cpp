@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <clocale>
 #include <cmath>
@@ -161,6 +162,31 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFile) {
   EXPECT_FALSE(prefs.HasKey("b"));
   EXPECT_FALSE(prefs.HasKey("c"));
   EXPECT_EQ(prefs.GetInt("after"), 9);
+}
+
+TEST_F(PrefsTest, FailedSaveKeepsChangesForTheNextSave) {
+  Prefs prefs(File());
+  prefs.SetInt("level", 1);
+  ASSERT_TRUE(prefs.Save());
+  prefs.SetInt("level", 2);
+  prefs.DeleteAll();
+  prefs.SetString("after", "clear");
+  {
+    // Another connection holding the write lock makes the save fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture capture;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(capture.Contains(File().string()));
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  ASSERT_TRUE(prefs.Save());
+  Prefs reopened(File());
+  EXPECT_FALSE(reopened.HasKey("level"));
+  EXPECT_EQ(reopened.GetString("after"), "clear");
 }
 
 TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {

@@ -63,7 +63,7 @@ void Engine::Step(double dt) {
 
   // 2. Fixed steps.
   detail::Lifecycle::RunStarts(*this);
-  const double fixed = Time::FixedDeltaTime();
+  const double fixed = Time::kFixedStep;
   int steps = 0;
   while (_time._fixedAccumulator + 1e-9 >= fixed && steps < Time::kMaxFixedStepsPerFrame) {
     _time._fixedAccumulator -= fixed;

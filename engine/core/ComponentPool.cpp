@@ -1,0 +1,88 @@
+#include "engine/core/ComponentPool.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace engine::detail {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kGranule = alignof(std::max_align_t);  // 16 on the targets we build for
+constexpr std::size_t kMaxPooled = 512;
+constexpr std::size_t kClasses = kMaxPooled / kGranule;
+constexpr std::size_t kChunkBytes = 16 * 1024;
+
+struct FreeNode {
+  FreeNode* next;
+};
+
+// Chunks are never returned: a freed block goes back on its class's list for the next
+// component of that size. The pool lives for the whole process.
+struct Pool {
+  std::mutex mutex;
+  FreeNode* freeLists[kClasses] = {};
+  std::vector<std::unique_ptr<std::byte[]>> chunks;
+
+  void Refill(std::size_t cls) {
+    const std::size_t block = (cls + 1) * kGranule;
+    chunks.push_back(std::make_unique<std::byte[]>(kChunkBytes));
+    std::byte* base = chunks.back().get();
+    const std::size_t count = kChunkBytes / block;
+    // Threaded in address order, so consecutive allocations are adjacent.
+    for (std::size_t i = count; i-- > 0;) {
+      auto* node = reinterpret_cast<FreeNode*>(base + i * block);
+      node->next = freeLists[cls];
+      freeLists[cls] = node;
+    }
+  }
+};
+
+Pool& Shared() {
+  static Pool* pool = new Pool();  // never freed: components may be destroyed during exit
+  return *pool;
+}
+
+std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+
+}  // namespace
+
+void* AllocateComponent(std::size_t size) {
+  if (!kPooled || size == 0 || size > kMaxPooled) return ::operator new(size);
+  Pool& pool = Shared();
+  const std::size_t cls = ClassOf(size);
+  std::lock_guard lock(pool.mutex);
+  if (!pool.freeLists[cls]) pool.Refill(cls);
+  FreeNode* node = pool.freeLists[cls];
+  pool.freeLists[cls] = node->next;
+  return node;
+}
+
+void FreeComponent(void* p, std::size_t size) noexcept {
+  if (!p) return;
+  if (!kPooled || size == 0 || size > kMaxPooled) {
+    ::operator delete(p);
+    return;
+  }
+  Pool& pool = Shared();
+  const std::size_t cls = ClassOf(size);
+  std::lock_guard lock(pool.mutex);
+  auto* node = static_cast<FreeNode*>(p);
+  node->next = pool.freeLists[cls];
+  pool.freeLists[cls] = node;
+}
+
+}  // namespace engine::detail

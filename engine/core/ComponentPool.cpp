@@ -6,19 +6,28 @@
 #include <new>
 #include <vector>
 
+// Under AddressSanitizer a free block is poisoned until it is handed out again, so a use after
+// destroy is still reported (as use-after-poison) even though the memory stays in the pool.
+#if defined(__SANITIZE_ADDRESS__)
+#define TP_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TP_POOL_ASAN 1
+#endif
+#endif
+#ifdef TP_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace engine::detail {
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
+#ifdef TP_POOL_ASAN
+void Poison(void* p, std::size_t n) { __asan_poison_memory_region(p, n); }
+void Unpoison(void* p, std::size_t n) { __asan_unpoison_memory_region(p, n); }
 #else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
 #endif
 
 constexpr std::size_t kGranule = alignof(std::max_align_t);  // 16 on the targets we build for
@@ -47,6 +56,8 @@ struct Pool {
       auto* node = reinterpret_cast<FreeNode*>(base + i * block);
       node->next = freeLists[cls];
       freeLists[cls] = node;
+      // The link stays readable; the rest of the free block is off limits.
+      Poison(reinterpret_cast<std::byte*>(node) + sizeof(FreeNode), block - sizeof(FreeNode));
     }
   }
 };
@@ -61,19 +72,20 @@ std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 }  // namespace
 
 void* AllocateComponent(std::size_t size) {
-  if (!kPooled || size == 0 || size > kMaxPooled) return ::operator new(size);
+  if (size == 0 || size > kMaxPooled) return ::operator new(size);
   Pool& pool = Shared();
   const std::size_t cls = ClassOf(size);
   std::lock_guard lock(pool.mutex);
   if (!pool.freeLists[cls]) pool.Refill(cls);
   FreeNode* node = pool.freeLists[cls];
   pool.freeLists[cls] = node->next;
+  Unpoison(node, (cls + 1) * kGranule);
   return node;
 }
 
 void FreeComponent(void* p, std::size_t size) noexcept {
   if (!p) return;
-  if (!kPooled || size == 0 || size > kMaxPooled) {
+  if (size == 0 || size > kMaxPooled) {
     ::operator delete(p);
     return;
   }
@@ -83,6 +95,7 @@ void FreeComponent(void* p, std::size_t size) noexcept {
   auto* node = static_cast<FreeNode*>(p);
   node->next = pool.freeLists[cls];
   pool.freeLists[cls] = node;
+  Poison(static_cast<std::byte*>(p) + sizeof(FreeNode), (cls + 1) * kGranule - sizeof(FreeNode));
 }
 
 }  // namespace engine::detail

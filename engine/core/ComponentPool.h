@@ -2,7 +2,7 @@
 // Internal to engine/core: the allocator behind Component::operator new. Components of one size
 // class sit side by side in chunks, apart from the objects and transforms created between them,
 // so that a phase loop over many components of a type walks memory that is close together.
-// Sanitizer builds use the global allocator instead, so that use-after-free stays visible.
+// Main thread or not, allocation is locked; under AddressSanitizer free blocks are poisoned.
 
 #include <cstddef>
 

@@ -49,7 +49,7 @@ TEST(Handle, ReusedSlotDoesNotAnswerTheOldHandle) {
   // The freed slot goes to the next object; the generation tells them apart.
   auto* second = d.engine.CreateGameObject("Second");
   Handle<GameObject> fresh(second);
-  ASSERT_EQ(second->Id().slot == oldId.slot || second->GetTransform().Id().slot == oldId.slot, true);
+  ASSERT_EQ(second->Id().slot, oldId.slot);  // the slot really was reused
   EXPECT_FALSE(old);
   EXPECT_TRUE(fresh);
   EXPECT_NE(old, fresh);

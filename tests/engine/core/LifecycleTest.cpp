@@ -176,6 +176,32 @@ TEST(Lifecycle, DestroyingOneComponentLeavesTheObject) {
   EXPECT_EQ(go->Components().size(), 2u);  // Transform + Q
 }
 
+TEST(Lifecycle, TeardownThatDestroysOthersAndDelayedDestroy) {
+  struct Chain : Component {
+    Handle<GameObject> next;
+    void OnDestroy() override {
+      if (auto* g = next.Get()) GetEngine().DestroyImmediate(g);
+    }
+  };
+  TestDriver d(0.1);
+  auto* a = d.engine.CreateGameObject("A");
+  auto* b = d.engine.CreateGameObject("B");
+  a->AddComponent<Chain>()->next = b;
+  b->AddComponent<Chain>()->next = a;  // a cycle: each tries to destroy the other
+  Handle<GameObject> hb(b);
+  d.engine.DestroyImmediate(a);
+  EXPECT_FALSE(hb);  // finished right after A's teardown, outside any frame
+  EXPECT_EQ(d.engine.ActiveScene().RootCount(), 0u);
+
+  auto* c = d.engine.CreateGameObject("C");
+  Handle<GameObject> hc(c);
+  d.engine.Destroy(c, 0.5);
+  d.StepFrames(4);
+  EXPECT_TRUE(hc);
+  d.StepFrame();
+  EXPECT_FALSE(hc);
+}
+
 TEST(Lifecycle, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
   struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }

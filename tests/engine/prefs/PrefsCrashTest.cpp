@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/engine/files/TempFolder.h"
 
 namespace engine {
 namespace {

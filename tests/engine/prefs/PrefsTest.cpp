@@ -11,7 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/FloatText.h"
-#include "tests/engine/prefs/TempFolder.h"
+#include "tests/engine/files/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -226,22 +226,19 @@ TEST_F(PrefsTest, UnopenablePathKeepsValuesInMemoryAndSaysSo) {
   EXPECT_EQ(memoryOnly.GetString("s"), "v");
 }
 
-// Switches the C locale (and the C++ global one) to a decimal-comma locale for one scope.
+// Switches the C locale (and the C++ global one) to a decimal-comma locale for one scope. When
+// the system has none installed, one is compiled into a temporary folder from the i18n sources.
 class CommaLocale {
  public:
   CommaLocale() {
     _previousC = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8"}) {
-      if (std::setlocale(LC_NUMERIC, name) != nullptr) {
-        _cSwitched = true;
-        break;
-      }
-    }
+    _cSwitched = TryInstalled() || TryCompiled();
     _previousCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPunct));
   }
   ~CommaLocale() {
     std::setlocale(LC_ALL, _previousC.c_str());
     std::locale::global(_previousCpp);
+    if (_setLocPath) unsetenv("LOCPATH");
   }
   bool CLocaleSwitched() const { return _cSwitched; }
 
@@ -249,9 +246,25 @@ class CommaLocale {
   struct CommaPunct : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
   };
+  static bool TryInstalled() {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+      if (std::setlocale(LC_NUMERIC, name) != nullptr) return true;
+    }
+    return false;
+  }
+  bool TryCompiled() {
+    if (getenv("LOCPATH") != nullptr || !std::filesystem::exists("/usr/share/i18n/locales/de_DE")) return false;
+    std::string command = "localedef -i de_DE -f UTF-8 '" + (_folder / "de_DE.utf8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return false;
+    setenv("LOCPATH", _folder.Path().c_str(), 1);
+    _setLocPath = true;
+    return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  }
+  test::TempFolder _folder;
   std::string _previousC;
   std::locale _previousCpp;
   bool _cSwitched = false;
+  bool _setLocPath = false;
 };
 
 TEST_F(PrefsTest, NumbersIgnoreTheProcessLocale) {

@@ -11,7 +11,7 @@ namespace engine::test {
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tp-prefs-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "tp-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) _path = pattern;
   }
   ~TempFolder() {

@@ -22,6 +22,13 @@ struct ExchangeGuard {
   }
 };
 
+// Resumes once the transport has filled the exchange. Kept as a named local in the routines:
+// a temporary inside the co_await expression holding a shared_ptr is destroyed twice by GCC 12.
+struct ExchangeWait {
+  std::shared_ptr<RdmExchange> exchange;
+  bool Poll(const engine::Time&) const { return exchange->done; }
+};
+
 std::string ErrorText(const engine::HttpResult& result) {
   if (result.error != engine::HttpError::None) {
     return result.errorText.empty() ? std::string(engine::HttpErrorName(result.error)) : result.errorText;
@@ -31,7 +38,8 @@ std::string ErrorText(const engine::HttpResult& result) {
 
 engine::Routine GetRoutine(std::shared_ptr<RdmExchange> exchange, SuccessDelegate success, FailDelegate fail) {
   ExchangeGuard guard{exchange};
-  co_await engine::WaitUntil([exchange] { return exchange->done; });
+  ExchangeWait wait{exchange};
+  co_await wait;
   const engine::HttpResult& result = exchange->result;
   if (!result.ok()) {
     // The time request's failure is written whatever the debug switch says.
@@ -46,7 +54,8 @@ engine::Routine GetRoutine(std::shared_ptr<RdmExchange> exchange, SuccessDelegat
 engine::Routine PostRoutine(std::shared_ptr<RdmExchange> exchange, std::string aesSecret, SuccessDelegate success,
                             FailDelegate fail) {
   ExchangeGuard guard{exchange};
-  co_await engine::WaitUntil([exchange] { return exchange->done; });
+  ExchangeWait wait{exchange};
+  co_await wait;
   const engine::HttpResult& result = exchange->result;
   if (!result.ok()) {
     RdmLogLine("rdm: http request failed");

@@ -9,14 +9,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace RdmNS {
 namespace {
 
 // A float as the JSON number with its shortest round-trip text (12.5, 0.1 rather than
-// 0.10000000149011612): the double nearest to that text prints back as the same text.
-double WireNumber(float value) { return std::stod(FloatToInvariantString(value)); }
+// 0.10000000149011612, and 10 rather than 10.0): whole values go as integers, others as the
+// double nearest to the float's shortest text, which prints back as that same text.
+nlohmann::ordered_json WireNumber(float value) {
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 9.0e15f) {
+    return static_cast<int64_t>(value);
+  }
+  const std::string text = FloatToInvariantString(value);
+  double number = 0.0;
+  std::from_chars(text.data(), text.data() + text.size(), number);  // never the C locale
+  return number;
+}
 
 }  // namespace
 

@@ -269,9 +269,6 @@ TEST_F(RdmSdkTest, ServerTimeDropsMilliseconds) {
 TEST_F(RdmSdkTest, PendingRequestsDieWithTheirRunner) {
   transport->responder = [](const SentRequest&) { return std::nullopt; };
   RdmSdk* sdk = CreateSdk();
-  auto* runnerObject = driver.engine.CreateGameObject("Runner");
-  auto* runner = runnerObject->AddComponent<RdmSdk>();  // destroyed at once as a duplicate; use the SDK's object instead
-  (void)runner;
   bool called = false;
   auto* holder = driver.engine.CreateGameObject("Holder");
   struct Plain : engine::Component {};

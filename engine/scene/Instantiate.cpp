@@ -1,5 +1,6 @@
 #include "engine/scene/Instantiate.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -60,11 +61,10 @@ class SubtreeCloner {
     dt.SetLocalRotation(st.LocalRotation());
     dt.SetLocalScale(st.LocalScale());
 
-    TypeRegistry& registry = TypeRegistry::Instance();
     const auto& components = src.Components();
     for (size_t i = 1; i < components.size(); ++i) {
       const Component* c = components[i].get();
-      const TypeInfo* type = registry.FindFor(*c);
+      const TypeInfo* type = TypeOf(*c);
       if (!type || !type->CanCreate()) {
         Log::Warning("Instantiate \"" + src.Path() + "\": " + c->TypeName() +
                      " is not a registered component type and is left out of the copy");
@@ -79,7 +79,18 @@ class SubtreeCloner {
     return dst;
   }
 
+  // A subtree holds few distinct types: a short list beats hashing the type's name each time.
+  const TypeInfo* TypeOf(const Component& c) {
+    const std::type_info& t = typeid(c);
+    for (const auto& [info, type] : _types)
+      if (*info == t) return type;
+    const TypeInfo* type = TypeRegistry::Instance().FindFor(c);
+    _types.emplace_back(&t, type);
+    return type;
+  }
+
   CloneContext _map;
+  std::vector<std::pair<const std::type_info*, const TypeInfo*>> _types;
   std::vector<PendingCopy> _copies;
   std::vector<std::pair<GameObject*, bool>> _roots;
 };

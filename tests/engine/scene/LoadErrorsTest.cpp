@@ -12,6 +12,7 @@ struct BadFile {
   const char* text;
   const char* path;     // JSON pointer of the first error
   const char* message;  // fragment of its message
+  friend void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 };
 
 // A prefab root "R" with a Receiver on child "R/K" and an Everything on the root.

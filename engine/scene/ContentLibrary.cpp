@@ -27,8 +27,10 @@ std::string DisplayName(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
   if (ec) return file.generic_string();
+  // Relative to the working folder when inside it ("content/scenes/main.json"), else as given.
   std::filesystem::path rel = file.lexically_proximate(cwd);
-  return rel.empty() ? file.generic_string() : rel.generic_string();
+  if (rel.empty() || *rel.begin() == "..") return file.generic_string();
+  return rel.generic_string();
 }
 
 // Content names come from files and the command line: keep them inside the content folder.

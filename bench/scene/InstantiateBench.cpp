@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,6 +44,13 @@ class Crate : public engine::Component {
   }
 };
 
+// Joined with append: GCC 12 reports a false -Wrestrict on chained operator+ at -O2.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
+
 constexpr int kGroups = 30;
 constexpr int kPerGroup = 9;  // plus the group object: 30 * 10 = 300 objects under the root
 
@@ -50,18 +58,18 @@ nlohmann::json MakePrefab() {
   using nlohmann::json;
   json groups = json::array();
   for (int g = 0; g < kGroups; ++g) {
-    const std::string group = "G" + std::to_string(g);
+    const std::string group = Join({"G", std::to_string(g)});
     json children = json::array();
     for (int i = 0; i < kPerGroup; ++i) {
-      const std::string name = "C" + std::to_string(i);
-      const std::string next = "Root/" + group + "/C" + std::to_string((i + 1) % kPerGroup);
+      const std::string name = Join({"C", std::to_string(i)});
+      const std::string next = Join({"Root/", group, "/C", std::to_string((i + 1) % kPerGroup)});
       children.push_back(
           {{"name", name},
            {"transform", {{"position", {i * 1.5, g * 0.5}}, {"rotation", i * 10}}},
            {"components",
             {{{"type", "Crate"},
               {"fields",
-               {{"index", g * 100 + i}, {"weight", 0.5 + i}, {"label", group + "/" + name},
+               {{"index", g * 100 + i}, {"weight", 0.5 + i}, {"label", Join({group, "/", name})},
                 {"offset", {i, -i}}, {"tint", "#FF8800"}, {"neighbour", next},
                 {"samples", {1.0, 2.0, 3.0}},
                 {"onHit", {{{"target", next}, {"type", "Crate"}, {"method", "Hit"}}}}}}},

@@ -24,6 +24,10 @@ class SubtreeCloner {
   // Structure first (inactive, so that nothing wakes before every field is in place), then
   // the fields of every copied component, then activation.
   GameObject* Add(const GameObject& original, Scene& scene, GameObject* parent, bool active) {
+    size_t entries = 0;
+    CountEntries(original, entries);
+    _map.Reserve(_reserved += entries);
+    _copies.reserve(_copies.size() + entries);
     GameObject* root = CloneNode(original, scene, parent, false);
     if (root) _roots.push_back({root, active});
     return root;
@@ -79,6 +83,11 @@ class SubtreeCloner {
     return dst;
   }
 
+  static void CountEntries(const GameObject& g, size_t& n) {
+    n += 1 + g.Components().size();
+    for (const auto& c : g.Children()) CountEntries(*c, n);
+  }
+
   // A subtree holds few distinct types: a short list beats hashing the type's name each time.
   const TypeInfo* TypeOf(const Component& c) {
     const std::type_info& t = typeid(c);
@@ -90,6 +99,7 @@ class SubtreeCloner {
   }
 
   CloneContext _map;
+  size_t _reserved = 0;
   std::vector<std::pair<const std::type_info*, const TypeInfo*>> _types;
   std::vector<PendingCopy> _copies;
   std::vector<std::pair<GameObject*, bool>> _roots;

@@ -15,6 +15,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/ContentLibrary.h"
 
 namespace {
 
@@ -85,10 +87,16 @@ int main(int argc, char** argv) {
   const std::string dataDir = cli.Get("data-dir");
   if (!dataDir.empty()) engine::Log::Info("Data folder: " + dataDir);
 
-  // Integration point (scene files): install the loader with engine.SetSceneLoader, then load
-  // cli.Get("scene") or the start scene. Until a loader exists the run starts in an empty scene.
+  // Scene files: content/scenes/NAME.json. Component libraries register their types here,
+  // before any scene loads. Without --scene the run starts in an empty scene.
+  engine::RegisterSceneComponents();
+  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
+  content.InstallSceneLoader();
   const std::string scene = cli.Get("scene");
-  if (!scene.empty()) engine::Log::Info("Start scene requested: " + scene);
+  if (!scene.empty()) {
+    engine::Log::Info("Start scene requested: " + scene);
+    if (!content.LoadScene(scene)) return 1;  // the problems are in the log
+  }
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);

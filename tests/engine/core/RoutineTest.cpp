@@ -279,5 +279,27 @@ TEST(Routine, WaitUntilPollsEachFrame) {
   EXPECT_TRUE(done);
 }
 
+
+// Temporaries that own memory inside a co_await operand (a capturing predicate, a long string
+// argument) must be destroyed exactly once; ASan reports any double release.
+TEST(Routine, OwningTemporariesInAwaitExpressionsAreReleasedOnce) {
+  TestDriver d;
+  auto* r = d.engine.CreateGameObject("R")->AddComponent<Runner>();
+  auto counter = std::make_shared<int>(0);
+  long useCountAfterWait = -1;
+  auto body = [](Runner* self, std::shared_ptr<int> shared, long* out) -> Routine {
+    co_await WaitUntil([shared] { return *shared == 1; });
+    co_await self->Child(std::string(64, 'x'));
+    *out = shared.use_count();
+  };
+  r->StartCoroutine(body(r, counter, &useCountAfterWait));
+  d.StepFrames(2);
+  *counter = 1;
+  d.StepFrames(3);
+  EXPECT_EQ(useCountAfterWait, 2);  // this test's and the frame's parameter copy
+  EXPECT_EQ(counter.use_count(), 1);
+  EXPECT_EQ(r->steps.back(), std::string(64, 'x') + " out");
+}
+
 }  // namespace
 }  // namespace engine

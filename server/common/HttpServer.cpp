@@ -161,6 +161,8 @@ void HttpServer::Start() {
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG |
                    MHD_ALLOW_SUSPEND_RESUME;
   if (ipv6) flags |= MHD_USE_IPv6;
+  // The workers exist before the first request can arrive.
+  _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
@@ -173,9 +175,10 @@ void HttpServer::Start() {
       MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_END);
   if (!_daemon) {
-    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
+    int err = errno;
+    _workers.reset();
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
   }
-  _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
 }

@@ -1,7 +1,6 @@
 #include "server/logs/LogService.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "server/common/JsonLog.h"
 #include "server/common/ServiceLifecycle.h"

@@ -1,0 +1,387 @@
+#include "server/common/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "server/common/Config.h"
+#include "server/common/JsonLog.h"
+#include "server/common/WorkerPool.h"
+
+namespace server {
+
+struct HttpServerCallbacks {
+  static MHD_Result OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                             const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, MHD_RequestTerminationCode toe);
+  static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                          const HttpResponse& response);
+};
+
+struct HttpServer::RequestContext {
+  HttpRequest request;
+  std::chrono::steady_clock::time_point start;
+  std::string routeLabel;
+  std::string methodLabel;
+  int status = 0;
+  bool tooLarge = false;
+  bool busy = false;
+  bool dispatched = false;
+  HttpResponse response;  // written by the worker before it resumes the connection
+  size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
+  bool answered = false;
+};
+
+namespace {
+
+// Route label for metrics: the registered path, or one fixed label for anything else so
+// that arbitrary paths cannot grow the label set.
+constexpr const char* kUnmatchedRoute = "unmatched";
+
+MHD_Result CollectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* headers = static_cast<std::map<std::string, std::string>*>(cls);
+  std::string name(key ? key : "");
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string v(value ? value : "");
+  auto [it, inserted] = headers->emplace(name, v);
+  if (!inserted) it->second += ", " + v;  // repeated headers combine as the RFC allows
+  return MHD_YES;
+}
+
+MHD_Result CollectArgument(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* args = static_cast<std::map<std::string, std::string>*>(cls);
+  (*args)[key ? key : ""] = value ? value : "";
+  return MHD_YES;
+}
+
+std::string PeerAddress(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "";
+  char buf[INET6_ADDRSTRLEN] = {0};
+  const sockaddr* sa = info->client_addr;
+  if (sa->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, buf, sizeof buf);
+  } else if (sa->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, buf, sizeof buf);
+  }
+  return buf;
+}
+
+HttpResponse BusyResponse(std::string_view message = "too many request bodies in progress, retry later") {
+  HttpResponse r = HttpResponse::Error(429, message);
+  r.headers.emplace_back("Retry-After", "1");
+  return r;
+}
+
+std::string MethodLabel(const std::string& method) {
+  for (const char* known : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+    if (method == known) return method;
+  }
+  return "OTHER";
+}
+
+void MhdLogger(void*, const char* fmt, va_list ap) {
+  char buf[512];
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  std::string text(buf);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  JsonLog::Warn("http layer", {{"detail", text}});
+}
+
+}  // namespace
+
+HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
+  HttpServerOptions o;
+  auto listen = ListenAddress::Parse(config.Get("listen"));
+  if (!listen) throw ConfigError("setting 'listen': expected HOST:PORT, got '" + config.Get("listen") + "'");
+  o.listen = *listen;
+  auto positive = [&](const char* key) {
+    int64_t v = config.GetInt(key);
+    if (v <= 0) throw ConfigError(std::string("setting '") + key + "': expected a positive integer");
+    return v;
+  };
+  o.maxBodyBytes = static_cast<size_t>(positive("max-body-bytes"));
+  int64_t pending = config.GetInt("max-pending-body-bytes");
+  if (pending < 0) throw ConfigError("setting 'max-pending-body-bytes': expected 0 (no cap) or a byte count");
+  o.maxPendingBodyBytes = static_cast<size_t>(pending);
+  o.readTimeoutSeconds = static_cast<unsigned>(positive("read-timeout"));
+  o.maxConnections = static_cast<unsigned>(positive("max-connections"));
+  o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
+  o.threads = static_cast<unsigned>(positive("threads"));
+  o.maxQueuedRequests = static_cast<size_t>(positive("max-queued-requests"));
+  return o;
+}
+
+HttpServer::HttpServer(HttpServerOptions options) : _options(std::move(options)) {
+  Route("GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); });
+  Route("GET", "/readyz", [this](const HttpRequest&) {
+    bool ready = !_stopping.load() && (!_readiness || _readiness());
+    return ready ? HttpResponse::Json(200, R"({"status":"ready"})")
+                 : HttpResponse::Json(503, R"({"status":"not ready"})");
+  });
+  Route("GET", "/metrics", [this](const HttpRequest&) {
+    HttpResponse r = HttpResponse::Text(200, _metrics.Render());
+    r.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    return r;
+  });
+  _metrics.Gauge("http_requests_queued", "Requests waiting for a handler thread.",
+                 [this] { return static_cast<double>(QueuedRequests()); });
+}
+
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::Route(std::string method, std::string path, HttpHandler handler) {
+  _routes[std::move(path)][std::move(method)] = std::move(handler);
+}
+
+void HttpServer::SetReadinessCheck(std::function<bool()> check) { _readiness = std::move(check); }
+
+void HttpServer::Start() {
+  if (_daemon) return;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV | AI_PASSIVE;
+  addrinfo* result = nullptr;
+  std::string port = std::to_string(_options.listen.port);
+  if (int rc = getaddrinfo(_options.listen.host.c_str(), port.c_str(), &hints, &result); rc != 0 || !result) {
+    throw std::runtime_error("cannot resolve listen host '" + _options.listen.host + "': " + gai_strerror(rc));
+  }
+  sockaddr_storage addr{};
+  std::memcpy(&addr, result->ai_addr, result->ai_addrlen);
+  bool ipv6 = result->ai_family == AF_INET6;
+  freeaddrinfo(result);
+
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG |
+                   MHD_ALLOW_SUSPEND_RESUME;
+  if (ipv6) flags |= MHD_USE_IPv6;
+  // The workers exist before the first request can arrive.
+  _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
+  _daemon = MHD_start_daemon(
+      flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
+      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
+      MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, _options.ioThreads),
+      MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
+      MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
+      MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
+      MHD_OPTION_END);
+  if (!_daemon) {
+    int err = errno;
+    _workers.reset();
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
+  }
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
+  _boundPort = info ? info->port : _options.listen.port;
+}
+
+size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
+
+ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
+
+void HttpServer::BeginShutdown() {
+  if (_stopping.exchange(true) || !_daemon) return;
+  MHD_socket fd = MHD_quiesce_daemon(_daemon);
+  if (fd != MHD_INVALID_SOCKET) close(fd);
+}
+
+bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(_idleMutex);
+  return _idle.wait_for(lock, timeout, [this] { return _metrics.InFlight() <= 0; });
+}
+
+void HttpServer::Stop() {
+  if (!_daemon) return;
+  BeginShutdown();
+  // Every suspended connection is resumed by its job, and libmicrohttpd must see them all
+  // resumed before it stops; requests that reach the end of their body from now on get 503.
+  {
+    std::unique_lock lock(_dispatchMutex);
+    _dispatchClosed = true;
+    _resumed.wait(lock, [this] { return _suspended == 0; });
+  }
+  _workers->Stop();
+  MHD_stop_daemon(_daemon);
+  _daemon = nullptr;
+  _workers.reset();
+}
+
+MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                         const char*, const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+  using RequestContext = HttpServer::RequestContext;
+  auto* self = static_cast<HttpServer*>(cls);
+  auto* ctx = static_cast<RequestContext*>(*reqCls);
+  if (!ctx) {
+    ctx = new RequestContext;
+    *reqCls = ctx;
+    ctx->start = std::chrono::steady_clock::now();
+    self->_metrics.RequestStarted();
+    ctx->request.method = method ? method : "";
+    ctx->request.path = url ? url : "";
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &ctx->request.headers);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &ctx->request.query);
+    ctx->request.peer = PeerAddress(connection);
+    ctx->routeLabel = self->_routes.count(ctx->request.path) ? ctx->request.path : kUnmatchedRoute;
+    ctx->methodLabel = MethodLabel(ctx->request.method);
+
+    if (self->_stopping.load()) {
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    if (auto length = ctx->request.Header("content-length")) {
+      unsigned long long n = std::strtoull(std::string(*length).c_str(), nullptr, 10);
+      if (n > self->_options.maxBodyBytes) {
+        return Queue(self, connection, *ctx,
+                           HttpResponse::Error(413, "request body exceeds " +
+                                                        std::to_string(self->_options.maxBodyBytes) + " bytes"));
+      }
+      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return Queue(self, connection, *ctx, BusyResponse());
+      ctx->request.body.reserve(static_cast<size_t>(n));
+    }
+    return MHD_YES;
+  }
+  if (ctx->answered) {
+    *uploadDataSize = 0;
+    return MHD_YES;
+  }
+  if (*uploadDataSize != 0) {
+    // The idle timeout closes a silent connection; this closes one that trickles its body
+    // to hold a connection open. Refusing the data closes the connection.
+    if (std::chrono::steady_clock::now() - ctx->start > std::chrono::seconds(self->_options.readTimeoutSeconds)) {
+      JsonLog::Warn("request body too slow, connection closed",
+                    {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
+      return MHD_NO;
+    }
+    size_t grown = ctx->request.body.size() + *uploadDataSize;
+    if (!ctx->tooLarge && !ctx->busy) {
+      if (grown > self->_options.maxBodyBytes) {
+        ctx->tooLarge = true;
+      } else if (grown > ctx->reserved && !self->Reserve(*ctx, grown - ctx->reserved)) {
+        ctx->busy = true;
+      }
+    }
+    if (ctx->tooLarge || ctx->busy) {
+      // Keep reading to the end so the answer can be sent, but hold none of it.
+      self->Release(*ctx);
+      ctx->request.body.clear();
+      ctx->request.body.shrink_to_fit();
+    } else {
+      ctx->request.body.append(uploadData, *uploadDataSize);
+    }
+    *uploadDataSize = 0;
+    return MHD_YES;
+  }
+  if (ctx->busy) return Queue(self, connection, *ctx, BusyResponse());
+  if (ctx->tooLarge) {
+    return Queue(self, connection, *ctx,
+                       HttpResponse::Error(413, "request body exceeds " +
+                                                    std::to_string(self->_options.maxBodyBytes) + " bytes"));
+  }
+  if (ctx->dispatched) return Queue(self, connection, *ctx, ctx->response);  // called again after the resume
+  // The connection stays suspended (no callbacks, no timeout) until its handler is done; the
+  // context lives until the request completes, which cannot happen while suspended.
+  {
+    std::lock_guard lock(self->_dispatchMutex);
+    if (self->_dispatchClosed) {
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    if (self->_workers->Backlog() >= self->_options.maxQueuedRequests) {
+      return Queue(self, connection, *ctx, BusyResponse("every handler is busy, retry later"));
+    }
+    ++self->_suspended;  // counted before the suspend, so Stop() waits for the resume
+  }
+  ctx->dispatched = true;
+  MHD_suspend_connection(connection);
+  self->_workers->Post([self, ctx, connection] {
+    ctx->response = self->Dispatch(*ctx);
+    // The body is done with once handled; its budget goes back before the answer is sent.
+    ctx->request.body.clear();
+    ctx->request.body.shrink_to_fit();
+    self->Release(*ctx);
+    MHD_resume_connection(connection);
+    std::lock_guard lock(self->_dispatchMutex);
+    --self->_suspended;
+    self->_resumed.notify_all();
+  });
+  return MHD_YES;
+}
+
+bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {
+  if (_options.maxPendingBodyBytes == 0) {
+    ctx.reserved += bytes;
+    return true;
+  }
+  size_t current = _pendingBodyBytes.load();
+  do {
+    if (current + bytes > _options.maxPendingBodyBytes) return false;
+  } while (!_pendingBodyBytes.compare_exchange_weak(current, current + bytes));
+  ctx.reserved += bytes;
+  return true;
+}
+
+void HttpServer::Release(RequestContext& ctx) {
+  if (_options.maxPendingBodyBytes != 0) _pendingBodyBytes.fetch_sub(ctx.reserved);
+  ctx.reserved = 0;
+}
+
+HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
+  auto pathIt = _routes.find(ctx.request.path);
+  if (pathIt == _routes.end()) return HttpResponse::Error(404, "no such route");
+  auto methodIt = pathIt->second.find(ctx.request.method);
+  if (methodIt == pathIt->second.end()) {
+    HttpResponse r = HttpResponse::Error(405, "method not allowed");
+    std::string allow;
+    for (const auto& [m, h] : pathIt->second) allow += (allow.empty() ? "" : ", ") + m;
+    r.headers.emplace_back("Allow", allow);
+    return r;
+  }
+  try {
+    return methodIt->second(ctx.request);
+  } catch (const std::exception& e) {
+    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
+  } catch (...) {
+    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
+  }
+  return HttpResponse::Error(500, "internal error");
+}
+
+MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                                      const HttpResponse& response) {
+  ctx.answered = true;
+  ctx.status = response.status;
+  MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                                    MHD_RESPMEM_MUST_COPY);
+  if (!r) return MHD_NO;
+  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+  for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
+  if (self->_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
+  MHD_destroy_response(r);
+  return rc;
+}
+
+void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls, MHD_RequestTerminationCode) {
+  auto* self = static_cast<HttpServer*>(cls);
+  auto* ctx = static_cast<HttpServer::RequestContext*>(*reqCls);
+  if (!ctx) return;
+  *reqCls = nullptr;
+  self->Release(*ctx);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
+  // Status 0 marks a request whose connection ended before it was answered.
+  self->_metrics.RequestFinished(ctx->routeLabel, ctx->methodLabel, ctx->status, seconds);
+  delete ctx;
+  std::lock_guard lock(self->_idleMutex);
+  self->_idle.notify_all();
+}
+
+}  // namespace server

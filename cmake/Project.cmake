@@ -61,7 +61,17 @@ function(tp_test name)
   target_link_libraries(${name} PRIVATE tp_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${ARG_LABEL};${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TP_BUILD_DIR=${CMAKE_BINARY_DIR}"
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # gtest_discover_tests splits list-valued properties into separate arguments, so labels and
+  # environment are set by a script that ctest includes after the discovered tests.
+  set(_labels ${ARG_LABEL} ${ARG_LABELS})
+  set(_props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${_props_file}
+    "if(${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+    "    LABELS \"${_labels}\" TIMEOUT ${ARG_TIMEOUT}\n"
+    "    ENVIRONMENT \"SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TP_BUILD_DIR=${CMAKE_BINARY_DIR}\")\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_props_file})
 endfunction()

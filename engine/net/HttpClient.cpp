@@ -1,0 +1,278 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    text.remove_suffix(1);
+  return text;
+}
+
+HttpError ErrorFor(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return HttpError::None;
+    case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+    case CURLE_COULDNT_CONNECT: return HttpError::ConnectionRefused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::HostNotFound;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return HttpError::InvalidRequest;
+    default: return HttpError::Failed;
+  }
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+  std::shared_ptr<HttpRequest> request;
+  HttpCallback callback;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string body;  // curl reads the request body from here until the transfer ends
+  HttpResult result;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+    static_cast<Transfer*>(self)->result.body.append(data, size * count);
+    return size * count;
+  }
+
+  static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+    auto* transfer = static_cast<Transfer*>(self);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      // A new status line: an interim answer (100 Continue) came before; keep the last only.
+      transfer->result.headers.clear();
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+      transfer->result.headers.push_back(
+          {std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
+    }
+    return size * count;
+  }
+};
+
+HttpClient::HttpClient() : _alive(std::make_shared<bool>(true)) {
+  GlobalInit();
+  _multi = curl_multi_init();
+  if (_multi == nullptr) Log::Error("HTTP client: the transfer engine could not start; every request will fail");
+}
+
+HttpClient::~HttpClient() {
+  *_alive = false;
+  for (auto& [id, transfer] : _transfers) {
+    MarkCancelled(*transfer->request);
+    Release(*transfer);
+  }
+  _transfers.clear();
+  for (Finished& f : _finished) MarkCancelled(*f.request);
+  for (Finished& f : _delivering) MarkCancelled(*f.request);
+  if (_multi != nullptr) curl_multi_cleanup(Multi(_multi));
+}
+
+HttpRequestPtr HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout, HttpCallback callback) {
+  return Start(url, nullptr, {}, {}, timeout, std::move(callback));
+}
+
+HttpRequestPtr HttpClient::Post(const std::string& url, std::string body, const std::string& contentType,
+                                const std::vector<HttpHeader>& headers, std::chrono::milliseconds timeout,
+                                HttpCallback callback) {
+  return Start(url, &body, contentType, headers, timeout, std::move(callback));
+}
+
+void HttpClient::FailAtOnce(std::shared_ptr<HttpRequest> request, HttpCallback callback, HttpError error,
+                            std::string text) {
+  request->_result.error = error;
+  request->_result.errorText = std::move(text);
+  request->_done = true;
+  _finished.push_back({std::move(request), std::move(callback)});
+}
+
+HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* body, const std::string& contentType,
+                                 const std::vector<HttpHeader>& headers, std::chrono::milliseconds timeout,
+                                 HttpCallback callback) {
+  auto request = std::shared_ptr<HttpRequest>(new HttpRequest(_nextId++));
+  // Header fields are joined into the request text as they are; a line break in one would let
+  // its value add headers or a second request of its own.
+  for (const HttpHeader& header : headers) {
+    if (header.name.empty() || HasLineBreak(header.name) || HasLineBreak(header.value) ||
+        header.name.find(':') != std::string::npos) {
+      FailAtOnce(request, std::move(callback), HttpError::InvalidRequest,
+                 "header \"" + header.name + "\" has an empty name, a colon in its name or a line break");
+      return request;
+    }
+  }
+  if (HasLineBreak(contentType)) {
+    FailAtOnce(request, std::move(callback), HttpError::InvalidRequest, "content type has a line break");
+    return request;
+  }
+  CURL* easy = _multi != nullptr ? curl_easy_init() : nullptr;
+  if (easy == nullptr) {
+    FailAtOnce(request, std::move(callback), HttpError::Failed, "the transfer engine could not start");
+    return request;
+  }
+
+  auto transfer = std::make_unique<Transfer>();
+  transfer->request = request;
+  transfer->callback = std::move(callback);
+  transfer->easy = easy;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "trickpuzzle");
+  if (timeout.count() > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeout.count()));
+  }
+  for (const HttpHeader& header : headers) {
+    transfer->headerList = curl_slist_append(transfer->headerList, (header.name + ": " + header.value).c_str());
+  }
+  if (body != nullptr) {
+    transfer->body = std::move(*body);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+    if (!contentType.empty())
+      transfer->headerList = curl_slist_append(transfer->headerList, ("Content-Type: " + contentType).c_str());
+    // Without this curl waits up to a second for "100 Continue" before sending a larger body.
+    transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+  }
+  if (transfer->headerList != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+  if (curl_multi_add_handle(Multi(_multi), easy) != CURLM_OK) {
+    Release(*transfer);
+    FailAtOnce(request, std::move(transfer->callback), HttpError::Failed, "the transfer could not be queued");
+    return request;
+  }
+  _transfers.emplace(request->_id, std::move(transfer));
+  return request;
+}
+
+void HttpClient::Release(Transfer& transfer) {
+  if (transfer.easy != nullptr) {
+    curl_multi_remove_handle(Multi(_multi), transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    transfer.easy = nullptr;
+  }
+  curl_slist_free_all(transfer.headerList);
+  transfer.headerList = nullptr;
+}
+
+void HttpClient::MarkCancelled(HttpRequest& request) {
+  request._result = HttpResult{};
+  request._result.error = HttpError::Cancelled;
+  request._result.errorText = "cancelled";
+  request._done = true;
+}
+
+void HttpClient::Complete(Transfer& transfer, int curlCode) {
+  auto code = static_cast<CURLcode>(curlCode);
+  HttpResult& result = transfer.result;
+  long status = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+  result.status = static_cast<int>(status);
+  result.error = ErrorFor(code);
+  if (code != CURLE_OK) {
+    result.errorText = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(code);
+  }
+  Release(transfer);
+  transfer.request->_result = std::move(result);
+  transfer.request->_done = true;
+}
+
+bool HttpClient::Cancel(const HttpRequestPtr& request) { return request != nullptr && Cancel(request->id()); }
+
+bool HttpClient::Cancel(uint64_t requestId) {
+  if (auto it = _transfers.find(requestId); it != _transfers.end()) {
+    Release(*it->second);
+    MarkCancelled(*it->second->request);
+    _transfers.erase(it);
+    return true;
+  }
+  for (std::deque<Finished>* queue : {&_finished, &_delivering}) {
+    for (auto it = queue->begin(); it != queue->end(); ++it) {
+      if (it->request->_id == requestId) {
+        MarkCancelled(*it->request);
+        queue->erase(it);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+void HttpClient::CancelAll() {
+  for (auto& [id, transfer] : _transfers) {
+    Release(*transfer);
+    MarkCancelled(*transfer->request);
+  }
+  _transfers.clear();
+  for (std::deque<Finished>* queue : {&_finished, &_delivering}) {
+    for (Finished& f : *queue) MarkCancelled(*f.request);
+    queue->clear();
+  }
+}
+
+void HttpClient::Poll() {
+  if (_transfers.empty() && _finished.empty()) return;
+
+  if (!_transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(Multi(_multi), &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(Multi(_multi), &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      Transfer* transfer = nullptr;
+      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+      if (transfer == nullptr) continue;
+      CURLcode code = message->data.result;
+      // Completing removes the handle from the multi, which invalidates `message`.
+      Complete(*transfer, code);
+      auto it = _transfers.find(transfer->request->_id);
+      _finished.push_back({std::move(it->second->request), std::move(it->second->callback)});
+      _transfers.erase(it);
+    }
+  }
+
+  // Only what finished before this point runs now; requests the callbacks start or that fail at
+  // once wait for the next Poll(), so a callback that retries cannot keep one Poll() going.
+  _delivering.swap(_finished);
+  std::shared_ptr<bool> alive = _alive;
+  while (*alive && !_delivering.empty()) {
+    Finished next = std::move(_delivering.front());
+    _delivering.pop_front();
+    if (next.callback) next.callback(next.request->_result);
+  }
+}
+
+void HttpClient::Wait(std::chrono::milliseconds maxWait) {
+  if (_transfers.empty() || !_finished.empty()) return;
+  int ready = 0;
+  curl_multi_poll(Multi(_multi), nullptr, 0, static_cast<int>(std::max<int64_t>(0, maxWait.count())), &ready);
+}
+
+size_t HttpClient::Pending() const { return _transfers.size() + _finished.size() + _delivering.size(); }
+
+}  // namespace engine

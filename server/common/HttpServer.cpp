@@ -25,6 +25,8 @@ struct HttpServer::RequestContext {
   std::string methodLabel;
   int status = 0;
   bool tooLarge = false;
+  bool busy = false;
+  size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
   bool answered = false;
 };
 
@@ -63,6 +65,12 @@ std::string PeerAddress(MHD_Connection* connection) {
   return buf;
 }
 
+HttpResponse BusyResponse() {
+  HttpResponse r = HttpResponse::Error(429, "too many request bodies in progress, retry later");
+  r.headers.emplace_back("Retry-After", "1");
+  return r;
+}
+
 std::string MethodLabel(const std::string& method) {
   for (const char* known : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
     if (method == known) return method;
@@ -91,6 +99,9 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
     return v;
   };
   o.maxBodyBytes = static_cast<size_t>(positive("max-body-bytes"));
+  int64_t pending = config.GetInt("max-pending-body-bytes");
+  if (pending < 0) throw ConfigError("setting 'max-pending-body-bytes': expected 0 (no cap) or a byte count");
+  o.maxPendingBodyBytes = static_cast<size_t>(pending);
   o.readTimeoutSeconds = static_cast<unsigned>(positive("read-timeout"));
   o.maxConnections = static_cast<unsigned>(positive("max-connections"));
   o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
@@ -140,6 +151,7 @@ void HttpServer::Start() {
   if (ipv6) flags |= MHD_USE_IPv6;
   _daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&HttpServer::OnAccess), this,
+      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1u, _options.threads)),
       MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
@@ -147,7 +159,6 @@ void HttpServer::Start() {
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
       MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<MHD_RequestCompletedCallback>(&HttpServer::OnCompleted), this,
-      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_END);
   if (!_daemon) {
     throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
@@ -203,6 +214,8 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
                            HttpResponse::Error(413, "request body exceeds " +
                                                         std::to_string(self->_options.maxBodyBytes) + " bytes"));
       }
+      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return self->Queue(connection, *ctx, BusyResponse());
+      ctx->request.body.reserve(static_cast<size_t>(n));
     }
     return MHD_YES;
   }
@@ -211,23 +224,55 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
     return MHD_YES;
   }
   if (*uploadDataSize != 0) {
-    if (!ctx->tooLarge && ctx->request.body.size() + *uploadDataSize <= self->_options.maxBodyBytes) {
-      ctx->request.body.append(uploadData, *uploadDataSize);
-    } else {
+    size_t grown = ctx->request.body.size() + *uploadDataSize;
+    if (!ctx->tooLarge && !ctx->busy) {
+      if (grown > self->_options.maxBodyBytes) {
+        ctx->tooLarge = true;
+      } else if (grown > ctx->reserved && !self->Reserve(*ctx, grown - ctx->reserved)) {
+        ctx->busy = true;
+      }
+    }
+    if (ctx->tooLarge || ctx->busy) {
       // Keep reading to the end so the answer can be sent, but hold none of it.
-      ctx->tooLarge = true;
+      self->Release(*ctx);
       ctx->request.body.clear();
       ctx->request.body.shrink_to_fit();
+    } else {
+      ctx->request.body.append(uploadData, *uploadDataSize);
     }
     *uploadDataSize = 0;
     return MHD_YES;
   }
+  if (ctx->busy) return self->Queue(connection, *ctx, BusyResponse());
   if (ctx->tooLarge) {
     return self->Queue(connection, *ctx,
                        HttpResponse::Error(413, "request body exceeds " +
                                                     std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
-  return self->Queue(connection, *ctx, self->Dispatch(*ctx));
+  HttpResponse response = self->Dispatch(*ctx);
+  // The body is done with once handled; its budget goes back before the answer is sent.
+  ctx->request.body.clear();
+  ctx->request.body.shrink_to_fit();
+  self->Release(*ctx);
+  return self->Queue(connection, *ctx, response);
+}
+
+bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {
+  if (_options.maxPendingBodyBytes == 0) {
+    ctx.reserved += bytes;
+    return true;
+  }
+  size_t current = _pendingBodyBytes.load();
+  do {
+    if (current + bytes > _options.maxPendingBodyBytes) return false;
+  } while (!_pendingBodyBytes.compare_exchange_weak(current, current + bytes));
+  ctx.reserved += bytes;
+  return true;
+}
+
+void HttpServer::Release(RequestContext& ctx) {
+  if (_options.maxPendingBodyBytes != 0) _pendingBodyBytes.fetch_sub(ctx.reserved);
+  ctx.reserved = 0;
 }
 
 HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
@@ -270,6 +315,7 @@ void HttpServer::OnCompleted(void* cls, MHD_Connection*, void** reqCls, int) {
   auto* ctx = static_cast<RequestContext*>(*reqCls);
   if (!ctx) return;
   *reqCls = nullptr;
+  self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
   // Status 0 marks a request whose connection ended before it was answered.
   self->_metrics.RequestFinished(ctx->routeLabel, ctx->methodLabel, ctx->status, seconds);

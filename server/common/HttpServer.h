@@ -12,6 +12,7 @@
 // "Connection: close" to every request that starts afterwards; WaitIdle() waits for the
 // requests in flight to be answered; Stop() closes everything. The destructor calls Stop().
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -41,9 +42,12 @@ struct HttpServerOptions {
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;
   size_t connectionMemoryBytes = 64 * 1024;  // per-connection buffer for headers and reads
+  // Cap on the bodies held across all connections at once (being received or handled);
+  // a request that would pass it gets 429 with Retry-After. 0: no cap.
+  size_t maxPendingBodyBytes = 256u << 20;
 
-  // Reads "listen", "max-body-bytes", "read-timeout", "max-connections",
-  // "max-connections-per-address" and "threads" (see Config::ServerDefaults()).
+  // Reads "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
+  // "max-connections", "max-connections-per-address" and "threads" (Config::ServerDefaults()).
   static HttpServerOptions FromConfig(const Config& config);
 };
 
@@ -81,6 +85,8 @@ class HttpServer {
   static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, int toe);
   HttpResponse Dispatch(RequestContext& ctx);
   int Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response);
+  bool Reserve(RequestContext& ctx, size_t bytes);
+  void Release(RequestContext& ctx);
 
   HttpServerOptions _options;
   std::map<std::string, std::map<std::string, HttpHandler>> _routes;  // path -> method -> handler
@@ -89,6 +95,7 @@ class HttpServer {
   MHD_Daemon* _daemon = nullptr;
   uint16_t _boundPort = 0;
   std::atomic<bool> _stopping{false};
+  std::atomic<size_t> _pendingBodyBytes{0};
   std::mutex _idleMutex;
   std::condition_variable _idle;
 };

@@ -40,11 +40,10 @@ std::vector<fs::directory_entry> DocumentFiles(const std::string& folder) {
 }  // namespace
 
 const RuleDocument& RuleSet::Select(std::string_view gameId, std::string_view channel) const {
-  std::string specific;
-  specific.reserve(gameId.size() + 1 + channel.size());
-  specific.append(gameId).append("@").append(channel);
-  if (auto it = _documents.find(specific); it != _documents.end()) return it->second;
-  if (auto it = _documents.find(gameId); it != _documents.end()) return it->second;
+  Key key{std::string(gameId), std::string(channel)};
+  if (auto it = _documents.find(key); it != _documents.end()) return it->second;
+  key.second.reset();
+  if (auto it = _documents.find(key); it != _documents.end()) return it->second;
   return *_default;
 }
 
@@ -83,9 +82,13 @@ RuleLoad RuleBook::LoadFolder(const std::string& folder, std::string_view key) {
       return load;
     }
     doc.encrypted = std::move(encrypted.bytes);
-    rules->_documents.emplace(name.substr(0, name.size() - kSuffix.size()), std::move(doc));
+    std::string stem = name.substr(0, name.size() - kSuffix.size());
+    size_t at = stem.find('@');
+    RuleSet::Key key{stem.substr(0, at), std::nullopt};
+    if (at != std::string::npos) key.second = stem.substr(at + 1);
+    rules->_documents.emplace(std::move(key), std::move(doc));
   }
-  auto def = rules->_documents.find(kDefault);
+  auto def = rules->_documents.find(RuleSet::Key{std::string(kDefault), std::nullopt});
   if (def == rules->_documents.end()) {
     load.error = folder + ": expected a file default.json (the answer when no game-specific document matches)";
     return load;

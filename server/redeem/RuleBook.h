@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -36,11 +37,12 @@ class RuleSet {
   // The document for a request: "GAMEID@CHANNEL", then "GAMEID", then "default".
   const RuleDocument& Select(std::string_view gameId, std::string_view channel) const;
   size_t Size() const { return _documents.size(); }
-  const std::map<std::string, RuleDocument, std::less<>>& Documents() const { return _documents; }
 
  private:
   friend class RuleBook;
-  std::map<std::string, RuleDocument, std::less<>> _documents;  // keyed by file name without ".json"
+  // (game id, channel) from the file name: "G.json" is (G, none), "G@C.json" is (G, C).
+  using Key = std::pair<std::string, std::optional<std::string>>;
+  std::map<Key, RuleDocument> _documents;
   const RuleDocument* _default = nullptr;
 };
 

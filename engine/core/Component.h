@@ -90,6 +90,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
+  friend class Engine;
   friend class detail::ComponentLists;
   friend class detail::Lifecycle;
 
@@ -101,10 +102,9 @@ class Component : public Object {
   bool _awoken = false;
   bool _started = false;
   bool _startQueued = false;
-  bool _inLists = false;   // enabled, active and started: listed in the phases it uses
+  bool _onEnabled = false;  // between OnEnable and OnDisable
   bool _destroyed = false;  // OnDestroy ran or is running
   uint8_t _hooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
-  uint32_t _routineCount = 0;
   uint32_t _phaseIndex[kPhaseCount] = {~0u, ~0u, ~0u};
 };
 

@@ -158,14 +158,14 @@ class Engine {
   friend class Transform;
   friend class detail::Lifecycle;
 
+  static constexpr int kPhaseCount = 6;
   struct Hook {
     uint64_t id;
-    FramePhase phase;
     int order;
+    bool removed;
     std::function<void(Engine&)> fn;
   };
   void RunHooks(FramePhase phase);
-  void RunStarts();
   void ProcessDestroys();
   void DeliverFocus(bool focus);
 
@@ -178,7 +178,9 @@ class Engine {
   std::unique_ptr<Scene> _persistentScene;
   std::vector<std::unique_ptr<Subsystem>> _subsystems;
   std::unordered_map<std::type_index, Subsystem*> _subsystemIndex;
-  std::vector<Hook> _hooks;
+  std::vector<Hook> _hooks[kPhaseCount];       // sorted by order
+  std::vector<Hook> _addedHooks[kPhaseCount];  // added while the phase runs
+  int _hookDepth[kPhaseCount] = {};
   uint64_t _nextHookId = 1;
   std::vector<InputEvent> _pendingInput;
   std::vector<InputEvent> _frameInput;
@@ -187,6 +189,8 @@ class Engine {
   std::string _pendingScene;
   bool _sceneLoadRequested = false;
   bool _inFrame = false;
+  int _destroyDepth = 0;
+  bool _processingDestroys = false;
   bool _shuttingDown = false;
 };
 

@@ -25,6 +25,10 @@ struct ObjectId {
   constexpr bool operator==(const ObjectId&) const = default;
 };
 
+namespace detail {
+class Lifecycle;
+}
+
 class Object {
  public:
   virtual ~Object();
@@ -42,7 +46,12 @@ class Object {
   Object();
 
  private:
+  friend class detail::Lifecycle;
+  // Frees the slot early, so handles read empty while the object is being torn down.
+  void ReleaseSlot();
+
   ObjectId _id;
+  bool _released = false;
 };
 
 }  // namespace engine

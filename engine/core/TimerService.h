@@ -72,6 +72,7 @@ class TimerService {
 
   const Time& _time;
   std::vector<Timer> _timers;  // in scheduling order
+  std::vector<std::pair<double, size_t>> _due;  // reused by Tick
   uint64_t _nextId = 1;
   bool _ticking = false;
 };

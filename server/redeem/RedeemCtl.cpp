@@ -178,7 +178,7 @@ int RunRdmctl(const std::vector<std::string>& args, std::istream& in, std::ostre
           err << "rdmctl encrypt: " << engine::crypto::CryptoErrorText(result.error) << "\n";
           return 1;
         }
-        out << result.bytes << "\n";
+        out << result.bytes;  // no newline: the output is a request body as it stands
         return 0;
       }
       while (!input.empty() && (input.back() == '\n' || input.back() == '\r' || input.back() == ' ')) input.pop_back();

@@ -45,7 +45,7 @@ TEST(Rdmctl, EncryptAndDecryptRoundTrip) {
   std::istringstream in(plain);
   std::ostringstream out, err;
   ASSERT_EQ(RunRdmctl({"encrypt"}, in, out, err), 0) << err.str();
-  EXPECT_EQ(Decrypt(out.str().substr(0, out.str().size() - 1)), plain);
+  EXPECT_EQ(Decrypt(out.str()), plain);
 
   std::istringstream back(out.str());
   std::ostringstream decrypted;

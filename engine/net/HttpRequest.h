@@ -49,7 +49,18 @@ using HttpCallback = std::function<void(const HttpResult&)>;
 // Shared between the client and whoever holds the pointer the client returned. A routine waits
 // on a request by checking done() once per frame (after the frame's Poll()) and then reads
 // result(); a request always ends done(), with HttpError::Cancelled when it was cancelled or its
-// client was destroyed, so a waiting routine never hangs on a client that went away.
+// client was destroyed, so a waiting routine never hangs on a client that went away. An
+// awaitable over it needs nothing more than:
+//
+//   struct AwaitHttp {
+//     HttpRequestPtr request;
+//     bool await_ready() const { return request->done(); }  // re-checked by the routine runner
+//     void await_suspend(std::coroutine_handle<>) {}        // each frame until true
+//     const HttpResult& await_resume() const { return request->result(); }
+//   };
+//
+// done() flips only inside the client's own calls (Get or Post for a request refused before any
+// I/O, Poll, Cancel, CancelAll, the destructor), never from another thread.
 class HttpRequest {
  public:
   uint64_t id() const { return _id; }

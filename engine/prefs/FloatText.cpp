@@ -12,7 +12,7 @@ std::string FormatFloat(float value) {
   return std::string(buffer, end);
 }
 
-std::optional<float> ParseFloat(std::string_view text) {
+std::optional<float> ParseFloat(std::string_view text, DecimalSeparator accepted) {
   auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
@@ -20,7 +20,7 @@ std::optional<float> ParseFloat(std::string_view text) {
   if (text.empty() || text.size() > 128) return std::nullopt;
 
   std::string normalized(text);
-  if (normalized.find('.') == std::string::npos) {
+  if (accepted == DecimalSeparator::PointOrComma && normalized.find('.') == std::string::npos) {
     size_t comma = normalized.find(',');
     if (comma != std::string::npos) {
       if (normalized.find(',', comma + 1) != std::string::npos) return std::nullopt;

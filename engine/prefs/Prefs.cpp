@@ -2,10 +2,9 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
+#include <cstdint>
 #include <map>
 #include <set>
-#include <system_error>
 #include <variant>
 
 #include "engine/core/Log.h"
@@ -101,7 +100,9 @@ struct Prefs::Impl {
       return OpenOutcome::Failed;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
+    // Only a second process on the same file (another instance, an inspecting tool) can hold the
+    // lock; wait briefly for it rather than stall the frame for long.
+    sqlite3_busy_timeout(db, 500);
 
     auto fail = [&](int code) {
       error = ErrorText();

@@ -65,12 +65,14 @@ EventWithCoolDown::EventWithCoolDown(PopRule popRule_, std::unique_ptr<CoinRule>
 
 std::optional<std::string> EventWithCoolDown::Judge() {
   const int64_t now = ToTimestampSeconds(RdmClock::Now());
+  _judgedAt = now;
   if (lastTs + interval < now) return std::nullopt;
   return "block by time " + std::to_string(lastTs) + " " + std::to_string(interval) + " " + std::to_string(now);
 }
 
 void EventWithCoolDown::Count(const CanShowResult& result) {
-  if (result.canShow) lastTs = ToTimestampSeconds(RdmClock::Now());
+  // The time the gate was judged at, so a clock tick between the two cannot shift the gate.
+  if (result.canShow) lastTs = _judgedAt;
 }
 
 }  // namespace RdmNS

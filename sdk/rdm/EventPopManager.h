@@ -68,6 +68,9 @@ class EventWithCoolDown : public BaseEventPopManager {
 
   int32_t interval;
   int64_t lastTs = 0;
+
+ private:
+  int64_t _judgedAt = 0;
 };
 
 }  // namespace RdmNS

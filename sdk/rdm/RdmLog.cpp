@@ -48,7 +48,7 @@ void RdmLogLine(std::string_view message) {
 void RdmLogError(std::string_view message, std::string_view error) {
   if (!RdmLogSwitch::IsOn()) return;
   engine::Log::Info(Prefixed(message));
-  engine::Log::Info(Prefixed(error));
+  engine::Log::Error(error);
 }
 
 }  // namespace RdmNS

@@ -24,7 +24,7 @@ class RdmLogSwitch {
 // Writes "rdm:" + message when the switch is on. A message that already starts with "rdm:"
 // (several of the SDK's texts do) is written as it is, so the prefix never doubles.
 void RdmLogLine(std::string_view message);
-// As RdmLogLine(message), then a second line with the error text.
+// As RdmLogLine(message), then the error text as a line of its own (error level, no prefix).
 void RdmLogError(std::string_view message, std::string_view error);
 
 }  // namespace RdmNS

@@ -22,9 +22,10 @@ void RecordKey(const std::string& key, char typeDigit) {
   entry.push_back(',');
   engine::Prefs& prefs = engine::Prefs::Shared();
   std::string index = prefs.GetString(RdmStore::ALL_KEYS, "");
-  // A plain substring test, as the index has always been read: "RDM_a#1," inside
-  // "RDM_xa#1," also counts as present.
-  if (index.find(entry) != std::string::npos) return;
+  // Whole entries only: a plain substring test would take "RDM_cash_amount_PayPal#3," as
+  // present inside "RDM_rand_cash_amount_PayPal#3," and never list the cash total.
+  const bool present = index.rfind(entry, 0) == 0 || index.find("," + entry) != std::string::npos;
+  if (present) return;
   index += entry;
   RdmLogLine("save " + std::string(RdmStore::ALL_KEYS) + " " + index);
   prefs.SetString(RdmStore::ALL_KEYS, index);

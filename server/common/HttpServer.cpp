@@ -18,6 +18,14 @@
 
 namespace server {
 
+struct HttpServerCallbacks {
+  static MHD_Result OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                             const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, MHD_RequestTerminationCode toe);
+  static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                          const HttpResponse& response);
+};
+
 struct HttpServer::RequestContext {
   HttpRequest request;
   std::chrono::steady_clock::time_point start;
@@ -150,7 +158,7 @@ void HttpServer::Start() {
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG;
   if (ipv6) flags |= MHD_USE_IPv6;
   _daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&HttpServer::OnAccess), this,
+      flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
       MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1u, _options.threads)),
@@ -158,7 +166,7 @@ void HttpServer::Start() {
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
-      MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<MHD_RequestCompletedCallback>(&HttpServer::OnCompleted), this,
+      MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_END);
   if (!_daemon) {
     throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
@@ -187,8 +195,9 @@ void HttpServer::Stop() {
   _daemon = nullptr;
 }
 
-int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
-                         const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                         const char*, const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+  using RequestContext = HttpServer::RequestContext;
   auto* self = static_cast<HttpServer*>(cls);
   auto* ctx = static_cast<RequestContext*>(*reqCls);
   if (!ctx) {
@@ -205,16 +214,16 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
     ctx->methodLabel = MethodLabel(ctx->request.method);
 
     if (self->_stopping.load()) {
-      return self->Queue(connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
     }
     if (auto length = ctx->request.Header("content-length")) {
       unsigned long long n = std::strtoull(std::string(*length).c_str(), nullptr, 10);
       if (n > self->_options.maxBodyBytes) {
-        return self->Queue(connection, *ctx,
+        return Queue(self, connection, *ctx,
                            HttpResponse::Error(413, "request body exceeds " +
                                                         std::to_string(self->_options.maxBodyBytes) + " bytes"));
       }
-      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return self->Queue(connection, *ctx, BusyResponse());
+      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return Queue(self, connection, *ctx, BusyResponse());
       ctx->request.body.reserve(static_cast<size_t>(n));
     }
     return MHD_YES;
@@ -243,9 +252,9 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
     *uploadDataSize = 0;
     return MHD_YES;
   }
-  if (ctx->busy) return self->Queue(connection, *ctx, BusyResponse());
+  if (ctx->busy) return Queue(self, connection, *ctx, BusyResponse());
   if (ctx->tooLarge) {
-    return self->Queue(connection, *ctx,
+    return Queue(self, connection, *ctx,
                        HttpResponse::Error(413, "request body exceeds " +
                                                     std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
@@ -254,7 +263,7 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
   ctx->request.body.clear();
   ctx->request.body.shrink_to_fit();
   self->Release(*ctx);
-  return self->Queue(connection, *ctx, response);
+  return Queue(self, connection, *ctx, response);
 }
 
 bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {
@@ -296,7 +305,8 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
   return HttpResponse::Error(500, "internal error");
 }
 
-int HttpServer::Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response) {
+MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                                      const HttpResponse& response) {
   ctx.answered = true;
   ctx.status = response.status;
   MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
@@ -304,15 +314,15 @@ int HttpServer::Queue(MHD_Connection* connection, RequestContext& ctx, const Htt
   if (!r) return MHD_NO;
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
-  if (_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  if (self->_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
   MHD_destroy_response(r);
   return rc;
 }
 
-void HttpServer::OnCompleted(void* cls, MHD_Connection*, void** reqCls, int) {
+void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls, MHD_RequestTerminationCode) {
   auto* self = static_cast<HttpServer*>(cls);
-  auto* ctx = static_cast<RequestContext*>(*reqCls);
+  auto* ctx = static_cast<HttpServer::RequestContext*>(*reqCls);
   if (!ctx) return;
   *reqCls = nullptr;
   self->Release(*ctx);

@@ -80,11 +80,8 @@ class HttpServer {
 
  private:
   struct RequestContext;
-  static int OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                      const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
-  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, int toe);
+  friend struct HttpServerCallbacks;  // the libmicrohttpd callbacks, in the .cpp
   HttpResponse Dispatch(RequestContext& ctx);
-  int Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response);
   bool Reserve(RequestContext& ctx, size_t bytes);
   void Release(RequestContext& ctx);
 

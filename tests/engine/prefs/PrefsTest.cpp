@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <clocale>
 #include <cmath>
@@ -163,6 +164,31 @@ TEST_F(PrefsTest, DeleteKeyAndDeleteAllReachTheFile) {
   EXPECT_EQ(prefs.GetInt("after"), 9);
 }
 
+TEST_F(PrefsTest, FailedSaveKeepsChangesForTheNextSave) {
+  Prefs prefs(File());
+  prefs.SetInt("level", 1);
+  ASSERT_TRUE(prefs.Save());
+  prefs.SetInt("level", 2);
+  prefs.DeleteAll();
+  prefs.SetString("after", "clear");
+  {
+    // Another connection holding the write lock makes the save fail.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture capture;
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(capture.Contains(File().string()));
+    EXPECT_TRUE(prefs.HasUnsavedChanges());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  ASSERT_TRUE(prefs.Save());
+  Prefs reopened(File());
+  EXPECT_FALSE(reopened.HasKey("level"));
+  EXPECT_EQ(reopened.GetString("after"), "clear");
+}
+
 TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndAFreshStoreStarts) {
   std::string validDatabase;
   {
@@ -293,21 +319,25 @@ TEST_F(PrefsTest, NumbersIgnoreTheProcessLocale) {
   if (!comma.CLocaleSwitched()) GTEST_SKIP() << "no decimal-comma C locale installed; C++ locale checked only";
 }
 
-TEST(FloatText, FormatsShortestAndParsesEitherSeparator) {
+TEST(FloatText, FormatsShortestAndParsesWithoutTheLocale) {
   EXPECT_EQ(FormatFloat(1.5f), "1.5");
   EXPECT_EQ(FormatFloat(0.1f), "0.1");
   EXPECT_EQ(FormatFloat(-3.0f), "-3");
   for (float v : {0.1f, 1.0f / 3.0f, 123456.789f, -1e-30f, std::numeric_limits<float>::max()}) {
     EXPECT_EQ(ParseFloat(FormatFloat(v)), v) << FormatFloat(v);
   }
-  struct Case { const char* text; std::optional<float> expected; };
+  // Expected results with the point only, and with a decimal comma accepted too.
+  struct Case { const char* text; std::optional<float> point; std::optional<float> pointOrComma; };
+  const std::optional<float> none;
   for (const Case& c : std::initializer_list<Case>{
-           {"1.5", 1.5f}, {"1,5", 1.5f}, {" 2.25 ", 2.25f}, {"+4", 4.0f}, {"-0,5", -0.5f},
-           {"1e3", 1000.0f}, {"1.5.0", std::nullopt}, {"1,5,0", std::nullopt},
-           {"1,000.5", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt}, {"abc", std::nullopt},
-           {"1.5x", std::nullopt}, {"1e999", std::nullopt}, {"++1", std::nullopt},
+           {"1.5", 1.5f, 1.5f}, {"1,5", none, 1.5f}, {" 2.25 ", 2.25f, 2.25f}, {"+4", 4.0f, 4.0f},
+           {"-0,5", none, -0.5f}, {"1e3", 1000.0f, 1000.0f}, {"inf", std::numeric_limits<float>::infinity(),
+           std::numeric_limits<float>::infinity()}, {"1.5.0", none, none}, {"1,5,0", none, none},
+           {"1,000.5", none, none}, {"", none, none}, {"  ", none, none}, {"abc", none, none},
+           {"1.5x", none, none}, {"1e999", none, none}, {"++1", none, none},
        }) {
-    EXPECT_EQ(ParseFloat(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(ParseFloat(c.text), c.point) << '"' << c.text << '"';
+    EXPECT_EQ(ParseFloat(c.text, DecimalSeparator::PointOrComma), c.pointOrComma) << '"' << c.text << '"';
   }
 }
 

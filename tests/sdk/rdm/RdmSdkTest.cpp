@@ -249,6 +249,40 @@ TEST_F(RdmSdkTest, SecondSdkObjectDestroysItself) {
   EXPECT_EQ(RdmAchievementManager().GetOpenTimes(), 1);
 }
 
+TEST_F(RdmSdkTest, EachStartCountsAndStartsClosed) {
+  Serve(Encrypt(kOpenConfig));
+  for (int start = 1; start <= 2; ++start) {
+    RdmSdk* sdk = CreateSdk();
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+    Init();
+    driver.StepFrames(2);
+    EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::RDM_OPEN);
+    EXPECT_EQ(Param(events.back().second, "archieves").find("\"RDM_open_times\":\"" + std::to_string(start) + "\""), 1u);
+    driver.engine.DestroyImmediate(&sdk->GetGameObject());
+  }
+  EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+  EXPECT_EQ(opened.size(), 2u);
+}
+
+TEST_F(RdmSdkTest, WithoutTheSdkObjectGettersAreZeroAndActionsNothing) {
+  Init();
+  RdmApi::AddCashWithType(CoinRuleType::Fixed, "PayPal", 3.0f);
+  RdmApi::SetLevel(4);
+  RdmApi::IncShowAdNumber();
+  RdmApi::CollectCash(CanShowResult::Success("PayPal", true, PickCondition::direct, CoinRuleType::Fixed, 1.0f));
+  RdmApi::SendReviewWithAllAmount("a@b.com", "a@b.com", "PayPal", [](const std::string&, int32_t) { FAIL(); },
+                                  [](int64_t, const std::string&) { FAIL(); });
+  driver.StepFrames(2);
+  EXPECT_TRUE(transport->sent.empty());
+  EXPECT_EQ(RdmApi::GetRdmStatus(), RdmStatus::NOT_INIT);
+  EXPECT_EQ(RdmApi::ShowCollectWithEvent("PayPal", "PassPP").reason, "rdmsdk is not init");
+  EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0.0f);
+  EXPECT_EQ(RdmApi::GetLevel(), 0);
+  EXPECT_EQ(RdmApi::GetShowAdNumber(), 0);
+  EXPECT_EQ(RdmApi::GetDayActive(), 0);
+  EXPECT_EQ(Prefs().GetString("RDM_all_keys"), "");
+}
+
 TEST_F(RdmSdkTest, ServerTimeDropsMilliseconds) {
   Serve(std::nullopt, 1797940800999);
   RdmSdk* sdk = CreateSdk();

@@ -123,6 +123,14 @@ TEST_F(RdmStoreTest, IndexAndListing) {
   EXPECT_EQ(RdmStore::GetAll().size(), 4u);
 }
 
+TEST_F(RdmStoreTest, AKeyEndingAnotherKeyIsStillIndexed) {
+  RdmStore::SetFloat("rand_cash_amount_PayPal", 1.0f);
+  RdmStore::SetFloat("cash_amount_PayPal", 3.0f);
+  RdmStore::SetFloat("cash_amount_PayPal", 4.0f);
+  EXPECT_EQ(Prefs().GetString("RDM_all_keys"), "RDM_rand_cash_amount_PayPal#3,RDM_cash_amount_PayPal#3,");
+  EXPECT_EQ(AllAsMap()["RDM_cash_amount_PayPal"], "4");
+}
+
 TEST_F(RdmStoreTest, WritesLogTheKeyAndTheIndex) {
   RdmLogSwitch::SetEnabled(true);
   engine::LogCapture capture;

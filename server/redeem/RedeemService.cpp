@@ -2,7 +2,9 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +54,8 @@ std::map<std::string, std::string> RedeemServiceDefaults() {
   d["max-body-bytes"] = std::to_string(64 * 1024);
   d["read-timeout"] = "10";
   d["db-connections"] = "8";
+  // Requests are short and CPU-bound: one thread per core, and no fewer than the common default.
+  d["threads"] = std::to_string(std::max(8u, std::thread::hardware_concurrency()));
   d["rules-poll-ms"] = "2000";
   d["duplicate-window-seconds"] = "600";
   d["drain-seconds"] = "20";

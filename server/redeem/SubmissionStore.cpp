@@ -116,7 +116,8 @@ SubmissionStore::SubmissionStore(const std::string& url, int connections, int64_
     : _url(url), _windowMicros(duplicateWindowSeconds * 1000000) {
   auto first = Database::Open(url);
   first->Migrate(Migrations());
-  if (first->Dialect() == DbDialect::Sqlite) connections = 1;
+  _sqlite = first->Dialect() == DbDialect::Sqlite;
+  if (_sqlite) connections = 1;
   _idle.push_back(std::move(first));
   for (int i = 1; i < connections; ++i) _idle.push_back(Database::Open(url));
 }
@@ -153,69 +154,78 @@ void SubmissionStore::Release(std::unique_ptr<Database> db) {
   _available.notify_one();
 }
 
+SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request, const std::string& digest,
+                                     int64_t nowMicros) {
+  // Claim the digest: a new claim, or one taken over from a copy older than the window. A live
+  // claim of another transaction makes this statement wait for it (PostgreSQL) or cannot exist
+  // (SQLite writers take turns), so exactly one copy gets past this point.
+  int64_t claimed = db.Execute(
+      "INSERT INTO submission_requests (digest, submission_id, received_at) VALUES (?, NULL, ?) "
+      "ON CONFLICT (digest) DO UPDATE SET submission_id = NULL, received_at = excluded.received_at "
+      "WHERE submission_requests.received_at <= ?",
+      {digest, nowMicros, nowMicros - _windowMicros});
+  if (claimed == 0) {
+    // Nothing was written: the first answer is all there is to give.
+    auto rows = db.Query(
+        "SELECT s.id, s.status, s.answer FROM submission_requests r JOIN submissions s ON s.id = r.submission_id "
+        "WHERE r.digest = ?",
+        {digest});
+    if (rows.empty() || !rows[0][0] || !rows[0][2]) throw DbError("request claim without its submission");
+    SubmitOutcome first;
+    first.submissionId = std::stoll(*rows[0][0]);
+    first.status = rows[0][1].value_or("");
+    first.answer = *rows[0][2];
+    first.duplicate = true;
+    return first;
+  }
+
+  std::optional<std::string_view> decline = ScreenSubmission(request);
+  auto insert = [&](std::string_view status, std::string_view reason) {
+    return db.Query(
+        "INSERT INTO submissions (received_at, game_id, package_name, system, device_id, idfa, account, email, "
+        "item_name, item_currency, item_value, amount, achievement, status, reason, request_digest) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
+        {nowMicros, request.gameId, request.packageName, request.system, request.deviceId, request.idfa,
+         request.account, request.email, request.itemName, request.itemCurrency, request.itemValue, request.amount,
+         request.achievementJson, std::string(status), std::string(reason), digest});
+  };
+  std::vector<DbRow> inserted = decline ? insert("declined", *decline) : insert("pending", "");
+  if (!decline && inserted.empty()) {
+    // The only unique rule a new row can break: this device already waits on this item.
+    decline = kDeclinePending;
+    inserted = insert("declined", *decline);
+  }
+  if (inserted.empty() || !inserted[0][0]) throw DbError("submission insert returned no id");
+
+  SubmitOutcome outcome;
+  outcome.submissionId = std::stoll(*inserted[0][0]);
+  nlohmann::json answer;
+  std::optional<std::string> reviewId;
+  if (decline) {
+    outcome.status = "declined";
+    answer = {{"isSuccess", false}, {"msg", *decline}};
+  } else {
+    outcome.status = "pending";
+    int64_t seconds = nowMicros / 1000000;
+    reviewId = ReviewId(seconds, outcome.submissionId);
+    answer = {{"isSuccess", true}, {"data", {{"reviewId", *reviewId}, {"timestamp", seconds}}}};
+  }
+  outcome.answer = answer.dump();
+  db.Execute("UPDATE submissions SET review_id = ?, answer = ? WHERE id = ?",
+             {reviewId ? DbValue(*reviewId) : DbValue(nullptr), outcome.answer, outcome.submissionId});
+  db.Execute("UPDATE submission_requests SET submission_id = ? WHERE digest = ?", {outcome.submissionId, digest});
+  return outcome;
+}
+
 SubmitOutcome SubmissionStore::Submit(const SubmitRequest& request, const std::string& digest, int64_t nowMicros) {
+  if (_sqlite) return SubmitGrouped(request, digest, nowMicros);
   constexpr int kAttempts = 4;
   for (int attempt = 1;; ++attempt) {
     Lease db(*this);
     try {
       DbTransaction tx(*db);
-      // Claim the digest: a new claim, or one taken over from a copy older than the window.
-      // A live claim of another transaction makes this statement wait for it (PostgreSQL) or
-      // cannot exist (SQLite writers take turns), so exactly one copy gets past this point.
-      int64_t claimed = db->Execute(
-          "INSERT INTO submission_requests (digest, submission_id, received_at) VALUES (?, NULL, ?) "
-          "ON CONFLICT (digest) DO UPDATE SET submission_id = NULL, received_at = excluded.received_at "
-          "WHERE submission_requests.received_at <= ?",
-          {digest, nowMicros, nowMicros - _windowMicros});
-      if (claimed == 0) {
-        auto rows = db->Query(
-            "SELECT s.id, s.status, s.answer FROM submission_requests r JOIN submissions s ON s.id = r.submission_id "
-            "WHERE r.digest = ?",
-            {digest});
-        if (rows.empty() || !rows[0][0] || !rows[0][2]) throw DbError("request claim without its submission");
-        SubmitOutcome first;
-        first.submissionId = std::stoll(*rows[0][0]);
-        first.status = rows[0][1].value_or("");
-        first.answer = *rows[0][2];
-        first.duplicate = true;
-        return first;  // the transaction rolls back: nothing new is written
-      }
-
-      std::optional<std::string_view> decline = ScreenSubmission(request);
-      auto insert = [&](std::string_view status, std::string_view reason) {
-        return db->Query(
-            "INSERT INTO submissions (received_at, game_id, package_name, system, device_id, idfa, account, email, "
-            "item_name, item_currency, item_value, amount, achievement, status, reason, request_digest) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
-            {nowMicros, request.gameId, request.packageName, request.system, request.deviceId, request.idfa,
-             request.account, request.email, request.itemName, request.itemCurrency, request.itemValue,
-             request.amount, request.achievementJson, std::string(status), std::string(reason), digest});
-      };
-      std::vector<DbRow> inserted = decline ? insert("declined", *decline) : insert("pending", "");
-      if (!decline && inserted.empty()) {
-        // The only unique rule a new row can break: this device already waits on this item.
-        decline = kDeclinePending;
-        inserted = insert("declined", *decline);
-      }
-      if (inserted.empty() || !inserted[0][0]) throw DbError("submission insert returned no id");
-
-      SubmitOutcome outcome;
-      outcome.submissionId = std::stoll(*inserted[0][0]);
-      nlohmann::json answer;
-      std::optional<std::string> reviewId;
-      if (decline) {
-        outcome.status = "declined";
-        answer = {{"isSuccess", false}, {"msg", *decline}};
-      } else {
-        outcome.status = "pending";
-        int64_t seconds = nowMicros / 1000000;
-        reviewId = ReviewId(seconds, outcome.submissionId);
-        answer = {{"isSuccess", true}, {"data", {{"reviewId", *reviewId}, {"timestamp", seconds}}}};
-      }
-      outcome.answer = answer.dump();
-      db->Execute("UPDATE submissions SET review_id = ?, answer = ? WHERE id = ?",
-                  {reviewId ? DbValue(*reviewId) : DbValue(nullptr), outcome.answer, outcome.submissionId});
-      db->Execute("UPDATE submission_requests SET submission_id = ? WHERE digest = ?", {outcome.submissionId, digest});
+      SubmitOutcome outcome = Apply(*db, request, digest, nowMicros);
+      if (outcome.duplicate) return outcome;  // rolls back: nothing was written
       tx.Commit();
       return outcome;
     } catch (const DbError& e) {
@@ -225,6 +235,68 @@ SubmitOutcome SubmissionStore::Submit(const SubmitRequest& request, const std::s
       if (attempt >= kAttempts) throw;
       JsonLog::Warn("submission transaction retried", {{"attempt", attempt}, {"error", e.what()}});
     }
+  }
+}
+
+// SQLite has one writer and one disk flush per commit, so submissions that wait together are
+// committed together: the first waiting thread becomes the leader, applies every queued
+// submission in one transaction (each inside a savepoint, so one failure undoes only itself),
+// commits once, and hands each its outcome. Nobody is answered before that commit.
+SubmitOutcome SubmissionStore::SubmitGrouped(const SubmitRequest& request, const std::string& digest,
+                                             int64_t nowMicros) {
+  GroupJob job{&request, &digest, nowMicros};
+  std::unique_lock lock(_groupMutex);
+  _groupQueue.push_back(&job);
+  _groupWake.wait(lock, [&] { return job.done || !_groupLeader; });
+  if (job.done) {
+    if (job.error) std::rethrow_exception(job.error);
+    return std::move(job.outcome);
+  }
+  _groupLeader = true;
+  while (!job.done) {
+    std::vector<GroupJob*> batch;
+    batch.swap(_groupQueue);
+    lock.unlock();
+    RunGroup(batch);
+    lock.lock();
+    _groupWake.notify_all();
+  }
+  _groupLeader = false;
+  _groupWake.notify_all();
+  lock.unlock();
+  if (job.error) std::rethrow_exception(job.error);
+  return std::move(job.outcome);
+}
+
+void SubmissionStore::RunGroup(std::vector<GroupJob*>& batch) {
+  std::exception_ptr groupError;
+  try {
+    Lease db(*this);
+    try {
+      DbTransaction tx(*db);
+      for (GroupJob* job : batch) {
+        db->Execute("SAVEPOINT submission");
+        try {
+          job->outcome = Apply(*db, *job->request, *job->digest, job->nowMicros);
+          db->Execute("RELEASE submission");
+        } catch (const DbError&) {
+          job->error = std::current_exception();
+          db->Execute("ROLLBACK TO submission");
+          db->Execute("RELEASE submission");
+        }
+      }
+      tx.Commit();
+    } catch (...) {
+      db.Drop();
+      throw;
+    }
+  } catch (...) {
+    groupError = std::current_exception();  // nothing of the group is committed
+  }
+  std::lock_guard lock(_groupMutex);
+  for (GroupJob* job : batch) {
+    if (groupError) job->error = groupError;
+    job->done = true;
   }
 }
 

@@ -1,16 +1,18 @@
 #pragma once
 // Redeem submissions in the service's database (SQLite or PostgreSQL, schema migrated on open).
 //
-// Submit() is one transaction that claims the request's digest, decides and records, so that a
+// Submit() claims the request's digest, decides and records in one transaction, so that a
 // request replayed or retried within the duplicate window is answered with the first answer and
 // recorded once, also when the copies arrive at the same moment on several instances sharing one
-// PostgreSQL database. The answer is returned only after the commit is durable.
+// PostgreSQL database. On SQLite, submissions waiting at the same time share one transaction
+// (one disk flush). The answer is returned only after the commit is durable.
 //
 // Accounts and e-mail addresses are stored because the operator pays them out; they are never
 // written to the log. Thread-safe: each call leases one connection of a small pool.
 
 #include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,6 +75,18 @@ class SubmissionStore {
 
  private:
   class Lease;
+  struct GroupJob {
+    const SubmitRequest* request;
+    const std::string* digest;
+    int64_t nowMicros;
+    SubmitOutcome outcome;
+    std::exception_ptr error;
+    bool done = false;
+  };
+  // Decides and records one submission inside the caller's transaction.
+  SubmitOutcome Apply(Database& db, const SubmitRequest& request, const std::string& digest, int64_t nowMicros);
+  SubmitOutcome SubmitGrouped(const SubmitRequest& request, const std::string& digest, int64_t nowMicros);
+  void RunGroup(std::vector<GroupJob*>& batch);
   std::unique_ptr<Database> Acquire();
   void Release(std::unique_ptr<Database> db);
 
@@ -82,6 +96,12 @@ class SubmissionStore {
   std::condition_variable _available;
   std::vector<std::unique_ptr<Database>> _idle;
   int _broken = 0;  // connections dropped after a failure, reopened on demand
+  bool _sqlite = false;
+
+  std::mutex _groupMutex;
+  std::condition_variable _groupWake;
+  std::vector<GroupJob*> _groupQueue;  // jobs live on their callers' stacks until marked done
+  bool _groupLeader = false;
 };
 
 }  // namespace server::redeem

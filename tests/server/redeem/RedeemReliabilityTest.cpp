@@ -1,6 +1,8 @@
 // Reliability and security of the redeem service under hostile and faulty traffic. Each test
 // prints what it measured.
 
+#include <signal.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -343,6 +345,58 @@ TEST(RedeemReliability, FaultySubmissionsAreRecordedOnceOnSqlite) {
 
 TEST(RedeemReliability, FaultySubmissionsAreRecordedOnceOnPostgres) {
   RunFaultySubmissions(server::test::PgCluster::Shared().CreateDatabase(), 2, "postgresql, two instances");
+}
+
+// ---------------------------------------------------------------------------------------------
+// SIGTERM under load: requests in flight are answered, and every answered one is recorded.
+
+TEST(RedeemReliability, SigtermAnswersWhatIsInFlight) {
+  TempDir dir;
+  std::string dbUrl = "sqlite:" + (dir / "r.db");
+  RedeemServer server(dbUrl, {"--max-connections-per-address", "256"});
+  std::atomic<int> next{0}, answered{0}, refused{0}, cut{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::vector<std::string> acceptedPlain;
+  std::thread load([&] {
+    RunThreads(16, [&](int) {
+      HttpClient client;
+      while (!stop) {
+        Submission s;
+        s.deviceId = "device-" + std::to_string(next++);
+        std::string plain = s.Json();
+        auto r = client.Request("POST", server.Url("/submitV2"), Encrypt(plain), {"Content-Type: text/plain"}, 10);
+        if (r.status == 200) {
+          ++answered;
+          std::lock_guard lock(mutex);
+          acceptedPlain.push_back(plain);
+        } else if (r.status == 503) {
+          ++refused;
+        } else {
+          ++cut;
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      }
+    });
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  int exitCode = server.Process().Stop(SIGTERM);
+  stop = true;
+  load.join();
+  auto db = Database::Open(dbUrl);
+  int64_t rows = std::stoll(*db->Query("SELECT COUNT(*) FROM submissions")[0][0]);
+  int missing = 0;
+  for (const std::string& plain : acceptedPlain) {
+    if (*db->Query("SELECT COUNT(*) FROM submissions WHERE request_digest = ?", {Sha256Hex(plain)})[0][0] != "1") {
+      ++missing;
+    }
+  }
+  std::printf("SIGTERM under load: exit %d; %d answered, %d refused with 503, %d without answer; %lld rows\n",
+              exitCode, answered.load(), refused.load(), cut.load(), static_cast<long long>(rows));
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_GT(answered.load(), 0);
+  EXPECT_EQ(missing, 0);
+  EXPECT_LE(rows, answered.load() + cut.load());
 }
 
 // ---------------------------------------------------------------------------------------------

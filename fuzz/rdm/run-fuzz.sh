@@ -34,6 +34,12 @@ config=("$root"/sdk/rdm/{RdmLog,RdmNumbers,RdmConfig,RdmSettings}.cpp)
 build() {
   local name=$1
   shift
+  # Up to date when the binary is newer than this script, its sources and every header here.
+  if [[ -x "$out/$name" && -z $(find "$0" "$@" "$root/engine/crypto" "$root/sdk/rdm" "$root/engine/core/Log.h" \
+        -newer "$out/$name" -print -quit) ]]; then
+    echo "run-fuzz: $name is up to date"
+    return 0
+  fi
   echo "run-fuzz: building $name"
   "${launcher[@]}" "$cxx" "${flags[@]}" "$@" -o "$out/$name" -lcrypto -lpthread
 }

@@ -15,6 +15,7 @@
 
 #include "server/common/Config.h"
 #include "server/common/JsonLog.h"
+#include "server/common/WorkerPool.h"
 
 namespace server {
 
@@ -34,6 +35,8 @@ struct HttpServer::RequestContext {
   int status = 0;
   bool tooLarge = false;
   bool busy = false;
+  bool dispatched = false;
+  HttpResponse response;  // written by the worker before it resumes the connection
   size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
   bool answered = false;
 };
@@ -73,8 +76,8 @@ std::string PeerAddress(MHD_Connection* connection) {
   return buf;
 }
 
-HttpResponse BusyResponse() {
-  HttpResponse r = HttpResponse::Error(429, "too many request bodies in progress, retry later");
+HttpResponse BusyResponse(std::string_view message = "too many request bodies in progress, retry later") {
+  HttpResponse r = HttpResponse::Error(429, message);
   r.headers.emplace_back("Retry-After", "1");
   return r;
 }
@@ -114,6 +117,7 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   o.maxConnections = static_cast<unsigned>(positive("max-connections"));
   o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
   o.threads = static_cast<unsigned>(positive("threads"));
+  o.maxQueuedRequests = static_cast<size_t>(positive("max-queued-requests"));
   return o;
 }
 
@@ -129,6 +133,8 @@ HttpServer::HttpServer(HttpServerOptions options) : _options(std::move(options))
     r.contentType = "text/plain; version=0.0.4; charset=utf-8";
     return r;
   });
+  _metrics.Gauge("http_requests_queued", "Requests waiting for a handler thread.",
+                 [this] { return static_cast<double>(QueuedRequests()); });
 }
 
 HttpServer::~HttpServer() { Stop(); }
@@ -155,13 +161,16 @@ void HttpServer::Start() {
   bool ipv6 = result->ai_family == AF_INET6;
   freeaddrinfo(result);
 
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG |
+                   MHD_ALLOW_SUSPEND_RESUME;
   if (ipv6) flags |= MHD_USE_IPv6;
+  // The workers exist before the first request can arrive.
+  _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
-      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1u, _options.threads)),
+      MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, _options.ioThreads),
       MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
@@ -169,11 +178,15 @@ void HttpServer::Start() {
       MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_END);
   if (!_daemon) {
-    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
+    int err = errno;
+    _workers.reset();
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
 }
+
+size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
 
 ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
 
@@ -191,8 +204,17 @@ bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
 void HttpServer::Stop() {
   if (!_daemon) return;
   BeginShutdown();
+  // Every suspended connection is resumed by its job, and libmicrohttpd must see them all
+  // resumed before it stops; requests that reach the end of their body from now on get 503.
+  {
+    std::unique_lock lock(_dispatchMutex);
+    _dispatchClosed = true;
+    _resumed.wait(lock, [this] { return _suspended == 0; });
+  }
+  _workers->Stop();
   MHD_stop_daemon(_daemon);
   _daemon = nullptr;
+  _workers.reset();
 }
 
 MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
@@ -258,12 +280,33 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
                        HttpResponse::Error(413, "request body exceeds " +
                                                     std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
-  HttpResponse response = self->Dispatch(*ctx);
-  // The body is done with once handled; its budget goes back before the answer is sent.
-  ctx->request.body.clear();
-  ctx->request.body.shrink_to_fit();
-  self->Release(*ctx);
-  return Queue(self, connection, *ctx, response);
+  if (ctx->dispatched) return Queue(self, connection, *ctx, ctx->response);  // called again after the resume
+  // The connection stays suspended (no callbacks, no timeout) until its handler is done; the
+  // context lives until the request completes, which cannot happen while suspended.
+  {
+    std::lock_guard lock(self->_dispatchMutex);
+    if (self->_dispatchClosed) {
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    if (self->_workers->Backlog() >= self->_options.maxQueuedRequests) {
+      return Queue(self, connection, *ctx, BusyResponse("every handler is busy, retry later"));
+    }
+    ++self->_suspended;  // counted before the suspend, so Stop() waits for the resume
+  }
+  ctx->dispatched = true;
+  MHD_suspend_connection(connection);
+  self->_workers->Post([self, ctx, connection] {
+    ctx->response = self->Dispatch(*ctx);
+    // The body is done with once handled; its budget goes back before the answer is sent.
+    ctx->request.body.clear();
+    ctx->request.body.shrink_to_fit();
+    self->Release(*ctx);
+    MHD_resume_connection(connection);
+    std::lock_guard lock(self->_dispatchMutex);
+    --self->_suspended;
+    self->_resumed.notify_all();
+  });
+  return MHD_YES;
 }
 
 bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {

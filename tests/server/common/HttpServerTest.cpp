@@ -90,6 +90,23 @@ TEST_F(HttpServerTest, BodiesOverTheLimitGet413) {
   EXPECT_EQ(client.Get(base + "/hello").status, 200);
 }
 
+TEST_F(HttpServerTest, RequestsBeyondTheHandlerBacklogGet429) {
+  HttpServerOptions options;
+  options.threads = 1;
+  options.maxQueuedRequests = 1;
+  StartServer(options);
+  auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
+  slowEntered.get_future().wait();  // the only handler thread is taken
+  auto waiting = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/hello"); });
+  while (http->QueuedRequests() < 1) std::this_thread::yield();
+  auto refused = HttpClient().Get(base + "/hello");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.headers["retry-after"], "1");
+  releaseSlow.set_value();
+  EXPECT_EQ(slow.get().status, 200);
+  EXPECT_EQ(waiting.get().status, 200);
+}
+
 TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
   StartServer();
   HttpClient client;
@@ -117,13 +134,19 @@ TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
 
 TEST_F(HttpServerTest, ShutdownFinishesRequestsInFlightAndRefusesNewOnes) {
   StartServer();
+  HttpClient keptAlive;
+  ASSERT_EQ(keptAlive.Get(base + "/hello").status, 200);
   auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
   slowEntered.get_future().wait();
 
   http->BeginShutdown();
   EXPECT_FALSE(http->WaitIdle(std::chrono::milliseconds(50)));
   auto refused = HttpClient().Get(base + "/hello");
-  EXPECT_NE(refused.status, 200);  // no listener any more: a transport error
+  EXPECT_EQ(refused.status, 0) << "no listener any more: a transport error";
+  // A connection opened before the shutdown may still carry a request: it is refused.
+  auto late = keptAlive.Get(base + "/hello");
+  EXPECT_EQ(late.status, 503);
+  EXPECT_EQ(late.headers["connection"], "close");
 
   releaseSlow.set_value();
   auto answered = slow.get();

@@ -145,13 +145,19 @@ std::unique_ptr<Database> SubmissionStore::Acquire() {
 }
 
 void SubmissionStore::Release(std::unique_ptr<Database> db) {
-  std::lock_guard lock(_mutex);
-  if (db) {
-    _idle.push_back(std::move(db));
-  } else {
-    ++_broken;
+  std::vector<std::unique_ptr<Database>> stale;
+  {
+    std::lock_guard lock(_mutex);
+    if (db) {
+      _idle.push_back(std::move(db));
+    } else {
+      // A failed connection usually means the server restarted or dropped every session:
+      // the idle ones are reopened as well rather than failing one request each.
+      _broken += 1 + static_cast<int>(_idle.size());
+      stale.swap(_idle);
+    }
   }
-  _available.notify_one();
+  _available.notify_all();
 }
 
 SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request, const std::string& digest,

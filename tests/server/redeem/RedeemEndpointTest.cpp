@@ -9,6 +9,7 @@
 
 #include "engine/crypto/Aes128Ecb.h"
 #include "engine/crypto/Base64.h"
+#include "server/common/Database.h"
 #include "server/redeem/SubmissionStore.h"
 #include "tests/server/redeem/RedeemTestSupport.h"
 #include "tests/server/support/PgCluster.h"
@@ -137,6 +138,27 @@ TEST_P(SubmitTest, DecidedSubmissionFreesTheItem) {
   EXPECT_NE(store->Decide(pending[0].id, true, "", 2), "");  // only a pending one can be decided
   s.achievementNonce = "after-reject";
   EXPECT_EQ((*Send(s).json)["isSuccess"], true);
+}
+
+// The database ends every session of the service (a failover would): the next submission
+// reconnects instead of failing.
+TEST(RedeemPostgres, DatabaseSessionsLostAndBack) {
+  RedeemServer server(server::test::PgCluster::Shared().CreateDatabase());
+  HttpClient client;
+  auto send = [&](const std::string& device) {
+    Submission s;
+    s.deviceId = device;
+    return PostRaw(client, server.Url("/submitV2"), Encrypt(s.Json()));
+  };
+  ASSERT_EQ((*send("device-before").json)["isSuccess"], true);
+  auto admin = Database::Open(server.DbUrl());
+  admin->Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+               "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  WireAnswer a = send("device-after");
+  ASSERT_EQ(a.status, 200) << a.raw;
+  EXPECT_EQ((*a.json)["isSuccess"], true);
+  EXPECT_EQ(client.Get(server.Url("/readyz")).status, 200);
+  EXPECT_EQ(SubmissionStore(server.DbUrl(), 1).List("pending", 10).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SubmitTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -13,6 +13,7 @@
 #include "server/redeem/SubmissionStore.h"
 #include "tests/server/redeem/RedeemTestSupport.h"
 #include "tests/server/support/PgCluster.h"
+#include "tests/server/support/Subprocess.h"
 
 namespace server::redeem::test {
 namespace {
@@ -237,6 +238,29 @@ TEST_F(RoutesTest, RulesReloadOnChangeAndRefuseBrokenFiles) {
   WriteFile(rules + "/g.json", first);
   ::kill(server.Process().Pid(), SIGHUP);
   EXPECT_TRUE(waitFor([&] { return serving() == first; }));
+}
+
+TEST_F(RoutesTest, RefusesToStartOnBrokenRulesOrABadKey) {
+  std::string rules = dir / "rules";
+  std::filesystem::create_directory(rules);
+  WriteFile(rules + "/default.json", R"({"isSuccess": "yes"})");
+  auto broken = server::test::RunCommand({REDEEM_SERVER_EXE, "--listen", "127.0.0.1:0", "--db",
+                                          "sqlite:" + (dir / "r.db"), "--rules", rules});
+  EXPECT_EQ(broken.exitCode, 2);
+  EXPECT_NE(broken.output.find("default.json: isSuccess: expected a boolean"), std::string::npos) << broken.output;
+
+  std::filesystem::remove(rules + "/default.json");
+  WriteFile(rules + "/g.json", R"({"isSuccess": false})");
+  auto noDefault = server::test::RunCommand({REDEEM_SERVER_EXE, "--db", "sqlite:" + (dir / "r.db"), "--rules", rules});
+  EXPECT_EQ(noDefault.exitCode, 2);
+  EXPECT_NE(noDefault.output.find("expected a file default.json"), std::string::npos) << noDefault.output;
+
+  setenv("REDEEM_AES_KEY", "short-key", 1);
+  auto badKey = server::test::RunCommand({REDEEM_SERVER_EXE, "--db", "sqlite:" + (dir / "r.db")});
+  setenv("REDEEM_AES_KEY", kTestKey, 1);
+  EXPECT_EQ(badKey.exitCode, 2);
+  EXPECT_NE(badKey.output.find("REDEEM_AES_KEY: expected a key of exactly 16 bytes"), std::string::npos);
+  EXPECT_EQ(badKey.output.find("short-key"), std::string::npos);
 }
 
 TEST_F(RoutesTest, TimestampIsMillisecondsUtc) {

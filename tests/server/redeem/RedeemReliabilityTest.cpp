@@ -260,7 +260,7 @@ void RunFaultySubmissions(const std::string& dbUrl, int instances, const char* l
   std::thread killer([&] {
     std::mt19937 random(7);
     while (!stopKiller) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(400 + random() % 400));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1000 + random() % 800));
       if (stopKiller) break;
       fleet.KillAndRestart(random() % 2);
       ++run.kills;

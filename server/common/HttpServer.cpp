@@ -255,6 +255,13 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     return MHD_YES;
   }
   if (*uploadDataSize != 0) {
+    // The idle timeout closes a silent connection; this closes one that trickles its body
+    // to hold a connection open. Refusing the data closes the connection.
+    if (std::chrono::steady_clock::now() - ctx->start > std::chrono::seconds(self->_options.readTimeoutSeconds)) {
+      JsonLog::Warn("request body too slow, connection closed",
+                    {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
+      return MHD_NO;
+    }
     size_t grown = ctx->request.body.size() + *uploadDataSize;
     if (!ctx->tooLarge && !ctx->busy) {
       if (grown > self->_options.maxBodyBytes) {

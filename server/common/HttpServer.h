@@ -39,7 +39,9 @@ class WorkerPool;
 struct HttpServerOptions {
   ListenAddress listen{"127.0.0.1", 0};
   size_t maxBodyBytes = 1 << 20;
-  unsigned readTimeoutSeconds = 10;       // a connection idle this long is closed
+  // A connection idle this long is closed, and so is one whose body is not in this long
+  // after its headers.
+  unsigned readTimeoutSeconds = 10;
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;     // handler threads

@@ -3,6 +3,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -469,6 +470,45 @@ TEST(RedeemReliability, SlowConnectionsAreClosedWhileOthersAreServed) {
   EXPECT_GT(served.load(), 20);
   EXPECT_EQ(failed.load(), 0);
   EXPECT_LT(worst.load(), 2.0);
+}
+
+// A body trickled faster than the idle timeout is cut off once it is not in within the timeout.
+TEST(RedeemReliability, TrickledBodiesAreCutOff) {
+  TempDir dir;
+  constexpr int kTricklers = 50;
+  RedeemServer server("sqlite:" + (dir / "r.db"), {"--read-timeout", "2", "--max-connections-per-address", "256"});
+  std::string body = Encrypt(Submission().Json());
+  std::string head = PostText("/submitV2", "", body.size());
+  std::vector<std::unique_ptr<RawSocket>> sockets;
+  for (int i = 0; i < kTricklers; ++i) {
+    sockets.push_back(std::make_unique<RawSocket>(PortOf(server.Url())));
+    sockets.back()->Send(head + body.substr(0, 1));
+  }
+  auto start = Clock::now();
+  std::vector<double> closedAfter(kTricklers, -1);
+  int open = kTricklers;
+  for (size_t sent = 1; open > 0 && sent < body.size() && SecondsSince(start) < 10; ++sent) {
+    // One byte per connection every half second: never idle for the timeout.
+    auto tick = Clock::now();
+    while (SecondsSince(tick) < 0.5) {
+      for (int i = 0; i < kTricklers; ++i) {
+        if (closedAfter[i] < 0 && sockets[i]->PeerClosed(0)) {
+          closedAfter[i] = SecondsSince(start);
+          --open;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (int i = 0; i < kTricklers; ++i) {
+      if (closedAfter[i] < 0) sockets[i]->Send(body.substr(sent, 1));
+    }
+  }
+  double last = *std::max_element(closedAfter.begin(), closedAfter.end());
+  std::printf("trickled bodies: %d of %d cut off, last after %.2f s (read timeout 2 s)\n", kTricklers - open,
+              kTricklers, last);
+  EXPECT_EQ(open, 0);
+  EXPECT_LT(last, 5.0);
+  EXPECT_EQ(SubmissionStore("sqlite:" + (dir / "r.db"), 1).Count(), 0);
 }
 
 }  // namespace

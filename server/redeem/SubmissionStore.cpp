@@ -285,7 +285,8 @@ void SubmissionStore::RunGroup(std::vector<GroupJob*>& batch) {
         try {
           job->outcome = Apply(*db, *job->request, *job->digest, job->nowMicros);
           db->Execute("RELEASE submission");
-        } catch (const DbError&) {
+        } catch (const std::exception&) {
+          // Only this submission fails (a 500 its client retries); the rest of the group stands.
           job->error = std::current_exception();
           db->Execute("ROLLBACK TO submission");
           db->Execute("RELEASE submission");

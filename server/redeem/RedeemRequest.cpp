@@ -1,0 +1,113 @@
+#include "server/redeem/RedeemRequest.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/crypto/WireCipher.h"
+
+namespace server::redeem {
+namespace {
+
+using Json = nlohmann::json;
+
+struct FieldError {
+  std::string text;
+};
+
+[[noreturn]] void Fail(std::string_view field, std::string_view expected) {
+  throw FieldError{"field '" + std::string(field) + "': expected " + std::string(expected)};
+}
+
+const Json& Member(const Json& object, const char* key, std::string_view path) {
+  auto it = object.find(key);
+  if (it == object.end()) Fail(path, "to be present");
+  return *it;
+}
+
+std::string String(const Json& object, const char* key, std::string_view path) {
+  const Json& value = Member(object, key, path);
+  if (!value.is_string()) Fail(path, "a string");
+  return value.get<std::string>();
+}
+
+double Number(const Json& object, const char* key, std::string_view path) {
+  const Json& value = Member(object, key, path);
+  if (!value.is_number()) Fail(path, "a number");
+  double d = value.get<double>();
+  if (!std::isfinite(d)) Fail(path, "a finite number");
+  return d;
+}
+
+const Json& Object(const Json& object, const char* key, std::string_view path) {
+  const Json& value = Member(object, key, path);
+  if (!value.is_object()) Fail(path, "an object");
+  return value;
+}
+
+// Parses the text as one JSON object; nothing on a syntax error (nlohmann refuses invalid
+// UTF-8 inside strings too, so every stored text is valid UTF-8).
+std::optional<Json> ReadObject(std::string_view text) {
+  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
+  return doc;
+}
+
+template <typename T, typename Fn>
+Parsed<T> Run(std::string_view plaintext, Fn&& read) {
+  Parsed<T> result;
+  std::optional<Json> doc = ReadObject(plaintext);
+  if (!doc) {
+    result.error = "body: expected a JSON object";
+    return result;
+  }
+  try {
+    result.value = read(*doc);
+  } catch (const FieldError& e) {
+    result.error = e.text;
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::string> DecryptBody(std::string_view body, std::string_view key) {
+  engine::crypto::CryptoResult plain = engine::crypto::DecryptFromBase64(body, key);
+  if (!plain.Ok()) return std::nullopt;
+  return std::move(plain.bytes);
+}
+
+Parsed<ConfigRequest> ParseConfigRequest(std::string_view plaintext) {
+  return Run<ConfigRequest>(plaintext, [](const Json& doc) {
+    ConfigRequest r;
+    r.gameId = String(doc, "gameId", "gameId");
+    r.system = String(doc, "system", "system");
+    r.packageName = String(doc, "packageName", "packageName");
+    r.deviceId = String(doc, "deviceId", "deviceId");
+    r.idfa = String(doc, "idfa", "idfa");
+    r.channel = String(doc, "channel", "channel");
+    return r;
+  });
+}
+
+Parsed<SubmitRequest> ParseSubmitRequest(std::string_view plaintext) {
+  return Run<SubmitRequest>(plaintext, [](const Json& doc) {
+    SubmitRequest r;
+    r.gameId = String(doc, "gameId", "gameId");
+    r.packageName = String(doc, "packageName", "packageName");
+    r.system = String(doc, "system", "system");
+    r.deviceId = String(doc, "deviceId", "deviceId");
+    r.idfa = String(doc, "idfa", "idfa");
+    const Json& cash = Object(doc, "cashInfo", "cashInfo");
+    r.amount = Number(cash, "amount", "cashInfo.amount");
+    r.account = String(cash, "paypalAccount", "cashInfo.paypalAccount");
+    r.email = String(cash, "email", "cashInfo.email");
+    r.itemName = String(cash, "itemName", "cashInfo.itemName");
+    r.itemValue = Number(cash, "itemValue", "cashInfo.itemValue");
+    r.itemCurrency = String(cash, "itemCurrency", "cashInfo.itemCurrency");
+    r.achievementJson = Object(doc, "achievement", "achievement").dump();
+    return r;
+  });
+}
+
+}  // namespace server::redeem

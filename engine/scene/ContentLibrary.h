@@ -42,8 +42,10 @@ class ContentLibrary : public Subsystem {
   // The compiled prefab (cached after the first successful load), or nullptr; `errors`
   // receives the problems (they are also logged).
   const Prefab* LoadPrefab(std::string_view name, ContentErrors* errors = nullptr);
-  // Compiles the scene (cached), then replaces the active scene with a copy of it; objects
-  // marked DontDestroyOnLoad stay. On any error the current scene is left as it is.
+  // Scenes are named without the folder: "main" is scenes/main.json ("scenes/main" works too).
+  // Compiles the scene (cached), then replaces the active scene with a copy of it (at the end
+  // of the frame when called inside one); objects marked DontDestroyOnLoad stay. On any error
+  // the current scene is left as it is.
   bool LoadScene(std::string_view name, ContentErrors* errors = nullptr);
   const Prefab* CompileScene(std::string_view name, ContentErrors* errors = nullptr);
   // engine.LoadScene(name) / LoadSceneNow(name) read "scenes/<name>" from now on.
@@ -56,16 +58,24 @@ class ContentLibrary : public Subsystem {
   std::unique_ptr<Prefab> CompileText(std::string_view text, const std::string& fileName,
                                       FileKind kind, ContentErrors& errors);
 
+  // Errors go to the engine log unless switched off (the content check prints its own).
+  void SetLogErrors(bool log) { _logErrors = log; }
+
   // Drops the cache (templates already instantiated are unaffected).
   void Clear();
 
  private:
   friend class PrefabCompiler;
+  const Prefab* LoadPrefabUnlogged(std::string_view name, ContentErrors& errors);
+  const Prefab* LoadPrefabForPlacement(const std::string& name, ContentErrors& nested, class LoadContext& ctx);
+
   Engine& _engine;
   std::filesystem::path _root;
   std::unordered_map<std::string, std::unique_ptr<Prefab>> _prefabs;
   std::unordered_map<std::string, std::unique_ptr<Prefab>> _scenes;
   std::vector<std::string> _compiling;  // prefab names being compiled, to refuse cycles
+  bool _loaderInstalled = false;
+  bool _logErrors = true;
 };
 
 }  // namespace engine

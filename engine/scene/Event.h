@@ -27,6 +27,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/ValueTraits.h"
 
@@ -115,14 +116,14 @@ struct ValueTraits<Event<A...>> {
     if constexpr (sizeof...(A) == 0) {
       return typeid(void);
     } else {
-      return typeid(std::remove_cvref_t<A>...);
+      return std::type_index(typeid(typename detail::MethodArg<A...>::Value));
     }
   }
   static std::string ArgName() {
     if constexpr (sizeof...(A) == 0) {
       return "nothing";
     } else {
-      return (ValueTraits<std::remove_cvref_t<A>>::Name(), ...);
+      return ValueTraits<typename detail::MethodArg<A...>::Stored>::Name();
     }
   }
   static std::string Name() { return sizeof...(A) == 0 ? "event" : "event of " + ArgName(); }

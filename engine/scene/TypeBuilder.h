@@ -284,8 +284,8 @@ const TypeInfo& RegisterType(std::string name) {
   if (const TypeInfo* existing = registry.Find(typeid(T))) return *existing;
   auto info = std::make_unique<TypeInfo>(std::move(name), typeid(T), true);
   if constexpr (std::is_default_constructible_v<T>)
-    info->_create = [] { return std::unique_ptr<Component>(new T()); };
-  info->_isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->SetFactory([] { return std::unique_ptr<Component>(new T()); });
+  info->SetInstanceTest([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   TypeInfo* added = registry.Add(std::move(info));
   TypeBuilder<T> builder(*added);
   if constexpr (requires { T::Register(builder); }) T::Register(builder);
@@ -305,7 +305,7 @@ const TypeInfo& RegisterRecord(std::string name = {}) {
   TypeInfo* added = registry.Add(std::move(info));
   RecordBuilder<T> builder(*added);
   T::Register(builder);
-  added->_defaults = [added] {
+  added->SetDefaults([added] {
     T value{};
     nlohmann::json out = nlohmann::json::object();
     struct NoRefs : SaveContext {
@@ -313,7 +313,7 @@ const TypeInfo& RegisterRecord(std::string name = {}) {
     } ctx;
     for (const auto& f : added->Fields()) out[f->Name()] = f->Save(&value, ctx);
     return out;
-  };
+  });
   return *added;
 }
 

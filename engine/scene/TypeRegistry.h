@@ -98,12 +98,15 @@ class TypeInfo {
   // out what equals them.
   const nlohmann::json& DefaultValues() const;
 
+  // Registration only (TypeBuilder.h), before any file is loaded.
+  void SetFactory(std::function<std::unique_ptr<Component>()> create) { _create = std::move(create); }
+  void SetInstanceTest(std::function<bool(const Component&)> test) { _isInstance = std::move(test); }
+  void SetDefaults(std::function<nlohmann::json()> defaults) { _defaults = std::move(defaults); }
+  // Throw std::logic_error on a name registered twice.
+  void AddField(std::shared_ptr<const FieldInfo> field);
+  void AddMethod(std::shared_ptr<const MethodInfo> method);
+
  private:
-  template <class T>
-  friend class TypeBuilder;
-  template <class T>
-  friend class RecordBuilder;
-  friend class TypeRegistry;
 
   std::string _name;
   std::type_index _type;
@@ -123,8 +126,7 @@ class TypeRegistry {
 
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
-  // The registered type of a component's dynamic type (the nearest registered base when the
-  // exact type is not registered), or nullptr.
+  // The registration of exactly the component's dynamic type, or nullptr.
   const TypeInfo* FindFor(const Component& component) const;
   const EnumInfo* FindEnum(std::type_index type) const;
   // Components and records in registration order.
@@ -142,7 +144,6 @@ class TypeRegistry {
   std::unordered_map<std::string, TypeInfo*> _byName;
   std::unordered_map<std::type_index, TypeInfo*> _byType;
   std::unordered_map<std::type_index, std::unique_ptr<EnumInfo>> _enums;
-  mutable std::unordered_map<std::type_index, const TypeInfo*> _dynamicCache;
 };
 
 }  // namespace engine

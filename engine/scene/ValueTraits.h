@@ -6,7 +6,7 @@
 //   int, long, unsigned... (integral) 12            (range-checked)
 //   float, double                     1.5
 //   std::string                       "text"
-//   Vector2, Vector3                  [x, y] or [x, y, z]   (also {"x": .., "y": ..})
+//   Vector2, Vector3                  [x, y] or [x, y, z]   (also {"x": .., "y": ..}; z kept if left out)
 //   Color                             "#RRGGBB", "#RRGGBBAA", a name ("white"), or [r, g, b, a] in 0..1
 //   enums (RegisterEnum first)        "Name"
 //   Handle<GameObject>                "Path/Inside/File"    (null: no object)
@@ -70,6 +70,8 @@ std::string JsonKindName(const nlohmann::json& j);
 bool ExpectedGot(LoadContext& ctx, std::string_view expected, const nlohmann::json& j);
 // Registered component name, or the demangled C++ name for an unregistered type.
 std::string ComponentTypeName(std::type_index type);
+// A mangled C++ type name, demangled and without namespaces.
+std::string ShortTypeName(const char* mangled);
 const EnumInfo* FindEnum(std::type_index type);
 [[noreturn]] void ThrowUnregisteredEnum(const char* cppName);
 // Reads a reference path: null or "" gives nullptr without error; a missing object records
@@ -179,7 +181,7 @@ struct ValueTraits<Vector3> {
   static constexpr bool kNeedsRemap = false;
   static std::string Name() { return "Vector3"; }
   static bool Parse(const nlohmann::json& j, Vector3& v, LoadContext& ctx) {
-    float f[3] = {0, 0, 0};
+    float f[3] = {v.x, v.y, v.z};  // [x, y] keeps z (a scale's z stays 1)
     if (!detail::ParseFloats(j, ctx, f, 2, 3, "a vector [x, y] or [x, y, z]")) return false;
     v = {f[0], f[1], f[2]};
     return true;

@@ -1,0 +1,14 @@
+#pragma once
+// Clips everything below it to its own rect (its screen-aligned bounds when rotated), for
+// drawing and for raycasts. Masks nest: the visible part is the intersection.
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class RectMask : public Component {
+ public:
+  std::string TypeName() const override { return "RectMask"; }
+};
+
+}  // namespace engine

@@ -16,6 +16,9 @@
 
 namespace engine {
 
+template <class T>
+class RecordBuilder;
+
 enum class GestureKind {
   TouchStart = 0,  // a finger went down
   TouchDown,       // every later frame while it stays down
@@ -54,6 +57,9 @@ struct Gesture {
 
   GameObject* PickedObject() const { return pickedObject.Get(); }
   GameObject* PickedUIElement() const { return pickedUIElement.Get(); }
+
+  // Fields for scene files and event arguments (InputComponents.cpp).
+  static void Register(RecordBuilder<Gesture>& r);
 };
 
 }  // namespace engine

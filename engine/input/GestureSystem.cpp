@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/input/Keyboard.h"
+#include "engine/input/ScreenMapping.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 
@@ -63,12 +66,24 @@ void GestureSystem::Unsubscribe(SubscriptionId id) {
   if (_dispatchDepth == 0) std::erase_if(_subscribers, [](const Subscriber& s) { return s.removed; });
 }
 
-GameObject* GestureSystem::PickUI(Vector2 p) const { return _uiRaycast ? _uiRaycast(p) : nullptr; }
+GameObject* GestureSystem::PickUI(Vector2 p) const {
+  if (_uiRaycast) return _uiRaycast(p);
+  if (EventSystem* es = EventSystem::Of(_engine))
+    if (auto hit = es->Raycast(p)) return hit->gameObject.Get();
+  return nullptr;
+}
 
 GameObject* GestureSystem::PickObject(Vector2 p) const {
   if (_objectPicker) return _objectPicker(p);
-  if (auto* world = _engine.GetSubsystem<PhysicsWorld>())
-    if (Collider2D* c = world->PickAtScreen(p)) return &c->GetGameObject();
+  auto* world = _engine.GetSubsystem<PhysicsWorld>();
+  if (!world) return nullptr;
+  // UI elements with colliders live in canvas space, other bodies in the camera's world.
+  Vector2 w;
+  if (ScreenToCanvasWorld(_engine, p, w))
+    if (Collider2D* c = world->OverlapPoint(w)) return &c->GetGameObject();
+  if (Camera::Main(_engine))
+    if (Collider2D* c = world->OverlapPoint(ScreenToCameraWorld(_engine, p))) return &c->GetGameObject();
+  if (Collider2D* c = world->PickAtScreen(p)) return &c->GetGameObject();
   return nullptr;
 }
 

@@ -23,6 +23,8 @@ struct b2FixtureDef;
 namespace engine {
 
 class ContactHandler;
+template <class T>
+class TypeBuilder;
 class PhysicsWorld;
 class Rigidbody2D;
 
@@ -42,6 +44,7 @@ class Collider2D : public Component {
   Rect Bounds() const;
   // Rebuilds the shape now (the next step would do it anyway).
   void Refresh();
+  static void Register(TypeBuilder<Collider2D>& t);
 
   // The contact receivers of this collider: components of its object (and of its body's
   // object) that implement ContactHandler. Refreshed when those objects' components change.
@@ -116,6 +119,7 @@ class BoxCollider2D : public Collider2D {
   // Rounded corners, in local units.
   float edgeRadius = 0.0f;
   std::string TypeName() const override { return "BoxCollider2D"; }
+  static void Register(TypeBuilder<BoxCollider2D>& t);
 
  protected:
   void CreateFixtures(b2Body& body, const Affine2D& toBody, const b2FixtureDef& def) override;
@@ -133,6 +137,7 @@ class CircleCollider2D : public Collider2D {
  public:
   float radius = 0.0f;
   std::string TypeName() const override { return "CircleCollider2D"; }
+  static void Register(TypeBuilder<CircleCollider2D>& t);
 
  protected:
   void CreateFixtures(b2Body& body, const Affine2D& toBody, const b2FixtureDef& def) override;
@@ -148,6 +153,7 @@ class PolygonCollider2D : public Collider2D {
  public:
   std::vector<Vector2> points;
   std::string TypeName() const override { return "PolygonCollider2D"; }
+  static void Register(TypeBuilder<PolygonCollider2D>& t);
 
  protected:
   void CreateFixtures(b2Body& body, const Affine2D& toBody, const b2FixtureDef& def) override;
@@ -163,6 +169,7 @@ class EdgeCollider2D : public Collider2D {
  public:
   std::vector<Vector2> points;
   std::string TypeName() const override { return "EdgeCollider2D"; }
+  static void Register(TypeBuilder<EdgeCollider2D>& t);
 
  protected:
   void CreateFixtures(b2Body& body, const Affine2D& toBody, const b2FixtureDef& def) override;

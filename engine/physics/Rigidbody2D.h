@@ -20,6 +20,8 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+template <class T>
+class TypeBuilder;
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 
@@ -69,6 +71,7 @@ class Rigidbody2D : public Component {
   b2Body* Body() const { return _body; }
 
   std::string TypeName() const override { return "Rigidbody2D"; }
+  static void Register(TypeBuilder<Rigidbody2D>& t);
 
  protected:
   void OnEnable() override;

@@ -35,6 +35,7 @@ void ComponentLists::Remove(Component* c) {
 void ComponentLists::Run(Phase phase) {
   const int p = int(phase);
   const uint8_t bit = uint8_t(1u << p);
+  static constexpr const char* kNames[] = {"FixedUpdate", "Update", "LateUpdate"};
   std::vector<Component*>& list = _lists[p];
   // Components listed during this loop (enabled by a hook) wait for the next run.
   const size_t count = list.size();
@@ -48,11 +49,9 @@ void ComponentLists::Run(Phase phase) {
         case Phase::LateUpdate: c->LateUpdate(); break;
       }
     } catch (const std::exception& e) {
-      Lifecycle::LogHookFailure(c, phase == Phase::Update ? "Update"
-                                   : phase == Phase::FixedUpdate ? "FixedUpdate" : "LateUpdate",
-                                e.what());
+      Lifecycle::LogHookFailure(c, kNames[p], e.what());
     } catch (...) {
-      Lifecycle::LogHookFailure(c, "Update", "unknown exception");
+      Lifecycle::LogHookFailure(c, kNames[p], "unknown exception");
     }
     // The base hook clears its bit: the type does not use this phase.
     if (list[i] == c && !(c->_hooks & bit)) RemoveFrom(p, c);

@@ -23,7 +23,8 @@ class Time {
   // Frames begun so far: 1 during the first Step.
   uint64_t FrameCount() const { return _frameCount; }
 
-  static constexpr float FixedDeltaTime() { return 0.02f; }
+  static constexpr double kFixedStep = 0.02;
+  static constexpr float FixedDeltaTime() { return float(kFixedStep); }
   // Scaled time reached by the fixed steps so far.
   double FixedTime() const { return _fixedTime; }
   bool InFixedStep() const { return _inFixedStep; }

@@ -1,5 +1,6 @@
 #include "engine/input/InputComponents.h"
 
+#include "engine/input/GestureReportLabel.h"
 #include "engine/input/QuickComponents.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -66,6 +67,7 @@ void RegisterInputComponents() {
   RegisterType<QuickDrag>("QuickDrag");
   RegisterType<QuickSwipe>("QuickSwipe");
   RegisterType<QuickPinch>("QuickPinch");
+  RegisterType<GestureReportLabel>("GestureReportLabel");
 }
 
 }  // namespace engine

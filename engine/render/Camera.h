@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 struct Letterbox;
 
 class Camera : public Component {
@@ -24,6 +27,7 @@ class Camera : public Component {
   // The camera the world pass uses: the first active and enabled one, or null.
   static Camera* Main(Engine& engine);
 
+  static void Register(TypeBuilder<Camera>& t);
   std::string TypeName() const override { return "Camera"; }
 };
 

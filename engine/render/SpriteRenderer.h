@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Renderer;
 
 class SpriteRenderer : public Component {
@@ -20,6 +23,7 @@ class SpriteRenderer : public Component {
   bool flipX = false;
   bool flipY = false;
 
+  static void Register(TypeBuilder<SpriteRenderer>& t);
   std::string TypeName() const override { return "SpriteRenderer"; }
 };
 

@@ -3,18 +3,22 @@
 // it is interactable (a CanvasGroup above with interactable off also stops it).
 
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  UiEvent<> onClick;
+  Event<> onClick;
 
   void OnPointerClick(PointerEventData& data) override;
   // Clicks from code (keyboard shortcuts, tests), with the same interactable check.
   void Press();
 
+  static void Register(TypeBuilder<Button>& t);
   std::string TypeName() const override { return "Button"; }
 };
 

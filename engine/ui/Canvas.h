@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class RectTransform;
 
 class Canvas : public Component {
@@ -34,6 +37,7 @@ class Canvas : public Component {
   // Keeps a root canvas's rect at the reference resolution, centred.
   void FitToReference();
 
+  static void Register(TypeBuilder<Canvas>& t);
   std::string TypeName() const override { return "Canvas"; }
 
  private:

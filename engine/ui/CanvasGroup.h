@@ -7,6 +7,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class CanvasGroup : public Component {
  public:
   float alpha = 1.0f;
@@ -14,6 +17,7 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  static void Register(TypeBuilder<CanvasGroup>& t);
   std::string TypeName() const override { return "CanvasGroup"; }
 };
 

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class EventTrigger : public Component,
                      public IPointerEnterHandler,
                      public IPointerExitHandler,
@@ -33,6 +36,7 @@ class EventTrigger : public Component,
   void OnEndDrag(PointerEventData& d) override { onEndDrag.Invoke(d); }
   void OnScroll(PointerEventData& d) override { onScroll.Invoke(d); }
 
+  static void Register(TypeBuilder<EventTrigger>& t);
   std::string TypeName() const override { return "EventTrigger"; }
 };
 

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class Canvas;
 class Renderer;
 class RectTransform;
@@ -44,6 +47,7 @@ class Graphic : public Component {
 
   // The colour drawn for this item, alpha included.
   Color DrawColor(const UiDrawItem& item) const;
+  static void Register(TypeBuilder<Graphic>& t);
 };
 
 // Draws `src` of a texture (null: all of it) onto `local`, a rect in the space `toScreen` maps

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 struct SpriteAsset;
 
 enum class ImageType { Simple, Filled };
@@ -31,6 +34,7 @@ class Image : public Graphic {
   // The loaded sprite, or null without a renderer or sprite.
   const SpriteAsset* Asset() const;
 
+  static void Register(TypeBuilder<Image>& t);
   std::string TypeName() const override { return "Image"; }
 
  private:

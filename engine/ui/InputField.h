@@ -14,9 +14,12 @@
 #include "engine/core/Handle.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, EmailAddress, Password, Pin };
 
@@ -31,8 +34,8 @@ class InputField : public Selectable, public IPointerClickHandler {
   float caretWidth = 4.0f;
   Color caretColor = Color::FromRgba8(50, 50, 50);
 
-  UiEvent<const std::string&> onValueChanged;
-  UiEvent<const std::string&> onEndEdit;
+  Event<std::string> onValueChanged;
+  Event<std::string> onEndEdit;
 
   const std::string& GetText() const { return _text; }
   // Replaces the text (filtered and cut to the limit like typed text); raises onValueChanged
@@ -46,6 +49,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void OnSelect() override;
   void OnDeselect() override;
 
+  static void Register(TypeBuilder<InputField>& t);
   std::string TypeName() const override { return "InputField"; }
 
  private:

@@ -19,10 +19,16 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+template <class T>
+class RecordBuilder;
+
 class RectTransform;
 
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
+  static void Register(RecordBuilder<RectOffset>& r);
 };
 
 class LayoutElement : public Component {
@@ -30,6 +36,7 @@ class LayoutElement : public Component {
   float preferredWidth = -1;  // < 0: not set
   float preferredHeight = -1;
   bool ignoreLayout = false;
+  static void Register(TypeBuilder<LayoutElement>& t);
   std::string TypeName() const override { return "LayoutElement"; }
 };
 
@@ -67,12 +74,14 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+  static void Register(TypeBuilder<VerticalLayoutGroup>& t);
   std::string TypeName() const override { return "VerticalLayoutGroup"; }
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
   HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+  static void Register(TypeBuilder<HorizontalLayoutGroup>& t);
   std::string TypeName() const override { return "HorizontalLayoutGroup"; }
 };
 
@@ -87,6 +96,7 @@ class GridLayoutGroup : public LayoutGroup {
 
   Vector2 PreferredSize() const override;
   void Arrange() override;
+  static void Register(TypeBuilder<GridLayoutGroup>& t);
   std::string TypeName() const override { return "GridLayoutGroup"; }
 
  private:
@@ -99,6 +109,7 @@ class ContentSizeFitter : public Component {
  public:
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
+  static void Register(TypeBuilder<ContentSizeFitter>& t);
   std::string TypeName() const override { return "ContentSizeFitter"; }
 };
 

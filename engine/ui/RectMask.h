@@ -6,8 +6,12 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 class RectMask : public Component {
  public:
+  static void Register(TypeBuilder<RectMask>& t);
   std::string TypeName() const override { return "RectMask"; }
 };
 

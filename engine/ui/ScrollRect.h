@@ -6,9 +6,12 @@
 #include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/scene/Event.h"
 
 namespace engine {
+
+template <class T>
+class TypeBuilder;
 
 class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
@@ -26,7 +29,7 @@ class ScrollRect : public Component,
   // 0..1 per axis: x 0 = left end, y 1 = top end (as scroll bars show it).
   Vector2 NormalizedPosition() const;
   void SetNormalizedPosition(Vector2 position);
-  UiEvent<Vector2> onValueChanged;
+  Event<Vector2> onValueChanged;
 
   // Moves the content by a canvas-space delta, clamped.
   void ScrollBy(Vector2 delta);
@@ -38,6 +41,7 @@ class ScrollRect : public Component,
   void OnEndDrag(PointerEventData& data) override;
   void OnScroll(PointerEventData& data) override;
 
+  static void Register(TypeBuilder<ScrollRect>& t);
   std::string TypeName() const override { return "ScrollRect"; }
 
  private:

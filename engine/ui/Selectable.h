@@ -9,6 +9,11 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+template <class T>
+class RecordBuilder;
+
 struct ColorBlock {
   Color normalColor = Color::White();
   Color highlightedColor = Color::FromRgba8(245, 245, 245);
@@ -16,6 +21,7 @@ struct ColorBlock {
   Color selectedColor = Color::FromRgba8(245, 245, 245);
   Color disabledColor = Color::FromRgba8(200, 200, 200, 128);
   float colorMultiplier = 1.0f;
+  static void Register(RecordBuilder<ColorBlock>& r);
 };
 
 enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
@@ -36,6 +42,7 @@ class Selectable : public Component,
   // interactable, and no CanvasGroup above says otherwise.
   bool IsInteractable() const;
   SelectionState CurrentState() const;
+  static void Register(TypeBuilder<Selectable>& t);
   bool IsPressed() const { return _pressed; }
   bool IsHighlighted() const { return _hovered; }
 

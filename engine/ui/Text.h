@@ -15,6 +15,9 @@
 
 namespace engine {
 
+template <class T>
+class TypeBuilder;
+
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class FontStyle { Normal, Bold };
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -41,6 +44,7 @@ class Text : public Graphic {
   // A caret after the last character (input fields), drawn in `caretColor`.
   void SetCaret(bool visible, Color caretColor, float widthUnits = 4.0f);
 
+  static void Register(TypeBuilder<Text>& t);
   std::string TypeName() const override { return "Text"; }
 
  private:

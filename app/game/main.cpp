@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
   engine::InstallEffects(engine);
   engine::GestureSystem::Of(engine);
   engine::DeviceSensors::Of(engine);
+  engine::InstallDesktopHelp(engine);
   if (cli.Has("screenshot-every")) {
     auto every = cli.GetInt("screenshot-every");
     if (!every || *every <= 0) return UsageError(cli, "--screenshot-every needs a frame count above 0");
@@ -143,7 +144,6 @@ int main(int argc, char** argv) {
   engine::RegisterInputComponents();
   engine::RegisterAudioComponents();
   engine::RegisterEffectsComponents();
-  engine::InstallDesktopHelp(engine);
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   const std::string scene = cli.Get("scene");

@@ -76,16 +76,21 @@ int main() {
     spins.push_back(engine.CreateGameObject("Spin")->AddComponent<Spin>());
   engine.Step(1.0 / 60.0);  // Start, and the unused hooks leave their lists
 
+  engine::Engine empty;
+  empty.Step(1.0 / 60.0);
+
   auto plainFrame = [&] {
     for (PlainBase* p : flat) p->Update();
   };
   auto engineFrame = [&] { engine.Step(1.0 / 60.0); };
+  auto emptyFrame = [&] { empty.Step(1.0 / 60.0); };
 
   // Interleave the two so that machine noise hits both alike.
-  double plain = 1e300, stepped = 1e300;
+  double plain = 1e300, stepped = 1e300, idle = 1e300;
   for (int round = 0; round < 3; ++round) {
     plain = std::min(plain, MedianNsPerFrame(plainFrame));
     stepped = std::min(stepped, MedianNsPerFrame(engineFrame));
+    idle = std::min(idle, MedianNsPerFrame(emptyFrame));
   }
 
   uint64_t sink = 0;
@@ -96,6 +101,9 @@ int main() {
   std::printf("update_300_components: engine step %.0f ns/frame, baseline flat virtual loop %.0f ns/frame, "
               "ratio %.2f (goal <= 2.00) %s\n",
               stepped, plain, ratio, ratio <= 2.0 ? "OK" : "OVER");
-  std::printf("(checksum %llu)\n", static_cast<unsigned long long>(sink));
+  std::printf("  of which an empty frame (no components) %.0f ns; the Update phase alone about %.0f ns, "
+              "ratio %.2f\n",
+              idle, stepped - idle, (stepped - idle) / plain);
+  std::printf("  (checksum %llu)\n", static_cast<unsigned long long>(sink));
   return 0;
 }

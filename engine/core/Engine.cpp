@@ -23,12 +23,15 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  _shuttingDown = true;
   _routines.StopAll();
   _dispatcher->Close();
   // Every object gets OnDisable/OnDestroy while the subsystems it may use still exist.
   for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
-    while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    while (!scene->_roots.empty()) {
+      GameObject* root = scene->_roots.back().get();
+      DestroyImmediate(root);
+      if (!scene->_roots.empty() && scene->_roots.back().get() == root) scene->_roots.pop_back();
+    }
   }
   ProcessDestroys();
   _timers.CancelAll();

@@ -10,7 +10,7 @@ class Time {
  public:
   // Scaled time: 0 pauses deltaTime, time, fixed steps, scaled waits and scaled timers.
   float TimeScale() const { return _timeScale; }
-  void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+  void SetTimeScale(float scale) { _timeScale = scale > 0.0f ? scale : 0.0f; }  // NaN, negative: 0
 
   // Scaled seconds of this frame (the fixed step while FixedUpdate runs).
   float DeltaTime() const { return _inFixedStep ? FixedDeltaTime() : _deltaTime; }

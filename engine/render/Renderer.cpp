@@ -141,11 +141,11 @@ void Renderer::DrawFrame() {
   auto passes = _passes;
   for (auto& p : passes) p.fn(*this);
   SDL_RenderSetClipRect(_renderer, nullptr);
-  ++_frames;
 }
 
 void Renderer::RenderFrame() {
   DrawFrame();
+  ++_frames;  // a screenshot's redraw is not a frame
   CaptureIfDue();
   if (_renderer) SDL_RenderPresent(_renderer);
 }

@@ -95,6 +95,7 @@ class Renderer : public Subsystem {
   SDL_Texture* CreateTexture(SDL_Surface* surface);
 
   uint64_t DrawCalls() const { return _drawCalls; }
+  // Frames rendered by RenderFrame (screenshot redraws not counted).
   uint64_t FramesDrawn() const { return _frames; }
 
  private:

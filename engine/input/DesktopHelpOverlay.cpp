@@ -3,6 +3,7 @@
 #include <SDL2/SDL_keycode.h>
 
 #include "engine/input/DesktopInput.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
@@ -68,6 +69,15 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     std::string lines;
     for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + s.keys + "</color>   " + s.standsFor + "\n";
     _body = Make(r, lines, body, _bodyW, _bodyH);
+  }
+  // Pinned fingers (Ctrl+click) show where they hold: a translucent square with a dot.
+  if (auto* gestures = _engine.GetSubsystem<GestureSystem>()) {
+    for (const auto& f : gestures->Fingers()) {
+      if (f.id < GestureSystem::kPinnedFingerBase) continue;
+      const float d = 56 * k, dot = 14 * k;
+      r.FillRect({f.position.x - d * 0.5f, f.position.y - d * 0.5f, d, d}, Color(1.0f, 0.35f, 0.2f, 0.35f));
+      r.FillRect({f.position.x - dot * 0.5f, f.position.y - dot * 0.5f, dot, dot}, Color(1.0f, 0.35f, 0.2f, 0.9f));
+    }
   }
   const Vector2 o = box.offset, sz = box.size;
   if (_hint) {

@@ -144,8 +144,10 @@ void Renderer::DrawFrame() {
 }
 
 void Renderer::RenderFrame() {
-  DrawFrame();
   ++_frames;  // a screenshot's redraw is not a frame
+  const bool due = _screenshotEvery > 0 && _frames % uint64_t(_screenshotEvery) == 0;
+  if (_options.headless && !_options.drawUnseenFrames && !due) return;
+  DrawFrame();
   CaptureIfDue();
   if (_renderer) SDL_RenderPresent(_renderer);
 }

@@ -26,9 +26,10 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class RenderFixture : public ::testing::Test {
  protected:
-  explicit RenderFixture(int width = 540, int height = 960) {
+  explicit RenderFixture(int width = 540, int height = 960, bool drawEveryFrame = true) {
     RenderOptions o;
     o.headless = true;
+    o.drawUnseenFrames = drawEveryFrame;
     o.width = width;
     o.height = height;
     renderer = &d.engine.AddSubsystem<Renderer>(d.engine, o);

@@ -7,6 +7,9 @@
 #include "engine/render/RichText.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -111,6 +114,51 @@ TEST_F(TextCacheTest, LabelsDrawInk) {
   ASSERT_TRUE(shot);
   for (size_t i = 0; i < labels.size(); ++i)
     EXPECT_GT(DistinctColours(shot.get(), ScreenRectOf(*labels[i])), 4) << samples[i];
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class InputFieldDrawTest : public RenderFixture {};
+
+TEST_F(InputFieldDrawTest, TypedTextAndCaretAreDrawnAndThePlaceholderIsNot) {
+  GameObject* canvas = NewCanvas();
+  EventSystem& events = EventSystem::Install(d.engine);
+  (void)events;
+  GameObject* field = d.engine.CreateGameObject("Field", canvas, TransformKind::Rect, false);
+  field->GetRectTransform()->sizeDelta = {800, 120};
+  field->AddComponent<Image>()->color = Color::White();
+  auto* ph = Ui("Placeholder", field, {0, 0}, {760, 120})->AddComponent<Text>();
+  ph->text = "PLACEHOLDER";
+  ph->color = Color::Red();
+  ph->alignment = TextAnchor::MiddleLeft;
+  auto* tx = Ui("Text", field, {0, 0}, {760, 120})->AddComponent<Text>();
+  tx->color = Color::Black();
+  tx->alignment = TextAnchor::MiddleLeft;
+  tx->fontSize = 60;
+  auto* input = field->AddComponent<InputField>();
+  input->caretColor = Color::Blue();
+  field->SetActive(true);
+  d.Tap({270, 480});
+  d.Text("ann@x.io");
+  d.StepFrame();
+  auto shot = Shot();
+  ASSERT_TRUE(shot);
+  Rect r = ScreenRectOf(*field);
+  int dark = 0, red = 0, blue = 0;
+  for (int y = int(r.y); y < int(r.YMax()); ++y)
+    for (int x = int(r.x); x < int(r.XMax()); ++x) {
+      uint32_t p = Pixel(shot.get(), x, y);
+      if (p == 0x000000u) ++dark;
+      if ((p >> 16) > 200 && (p & 0xFFFF) < 0x4040) ++red;
+      if (p == 0x0000FFu) ++blue;
+    }
+  EXPECT_GT(dark, 50);   // the typed text
+  EXPECT_EQ(red, 0);     // no placeholder while there is text
+  EXPECT_GT(blue, 20);   // the caret (visible in the first half of its blink)
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "engine/input/DeviceSensors.h"
 #include "engine/input/GestureReportLabel.h"
 #include "engine/input/InputComponents.h"
+#include "engine/input/SensorReadout.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/BuiltinComponents.h"
@@ -107,6 +108,29 @@ TEST(Sandbox, DoubleTapLaunchesFireworksAndF1ShowsTheDesktopControls) {
   s.Shot("sandbox-fireworks-help.png");
   s.d.PressKey(SDLK_F1);
   EXPECT_FALSE(help->IsShown());
+}
+
+TEST(Sandbox, TiltKeysPourTheCoinsAndTheLoudKeyShowsOnTheMicrophone) {
+  Sandbox s;
+  s.d.StepSeconds(1.0);
+  auto meanX = [&] {
+    float sum = 0;
+    for (int i = 0; i < 14; ++i) sum += s.d.engine.FindByPath("Canvas/Coin" + std::to_string(i))->GetRectTransform()->anchoredPosition.x;
+    return sum / 14;
+  };
+  const float before = meanX();
+  s.d.PressKey(SDLK_4);  // onto the left edge: gravity points left
+  s.d.StepSeconds(1.5);
+  EXPECT_LT(meanX(), before - 30.0f);
+  auto* readout = s.d.engine.FindObjectOfType<SensorReadoutLabel>();
+  ASSERT_NE(readout, nullptr);
+  EXPECT_EQ(readout->Level(), 0.0f);
+  s.d.KeyDown(SDLK_m);
+  s.d.StepFrames(3);
+  EXPECT_GE(readout->Level(), 0.04f);
+  s.d.KeyUp(SDLK_m);
+  s.d.StepFrames(3);
+  EXPECT_EQ(readout->Level(), 0.0f);
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct Sandbox {
     RegisterEffectsComponents();
     RenderOptions o;
     o.headless = true;
+    o.drawUnseenFrames = false;  // drawn for the screenshots only: software frames are slow under sanitizers
     o.width = 1080;
     o.height = 1920;
     renderer = &d.engine.AddSubsystem<Renderer>(d.engine, o);
@@ -65,7 +66,7 @@ struct Sandbox {
   }
 };
 
-TEST(Sandbox, DraggingThePinAwayDropsTheCoinsIntoTheBasket) {
+TEST(Sandbox, DraggingThePinAwayDropsTheCoins) {
   Sandbox s;
   s.d.StepSeconds(1.5);
   EXPECT_EQ(s.CoinsBelow(-100), 0);  // resting on the pin
@@ -78,6 +79,13 @@ TEST(Sandbox, DraggingThePinAwayDropsTheCoinsIntoTheBasket) {
   EXPECT_NEAR(pin->GetRectTransform()->anchoredPosition.y, -40.0f, 1e-3);  // x only
   s.d.StepSeconds(2.5);
   EXPECT_EQ(s.CoinsBelow(-500), 14);
+  // Some land in the basket (its floor is at y -792, its rim at -618).
+  int inBasket = 0;
+  for (int i = 0; i < 14; ++i) {
+    const Vector2 p = s.d.engine.FindByPath("Canvas/Coin" + std::to_string(i))->GetRectTransform()->anchoredPosition;
+    inBasket += std::abs(p.x) < 150 && p.y > -792 && p.y < -640;
+  }
+  EXPECT_GT(inBasket, 0);
   auto* label = s.d.engine.FindObjectOfType<GestureReportLabel>();
   ASSERT_NE(label, nullptr);
   bool sawDrag = false;

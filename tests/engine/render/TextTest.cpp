@@ -62,6 +62,13 @@ TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {
   EXPECT_EQ(wrapped.lineCount, 2);
   EXPECT_LE(wrapped.size.x, style.wrapWidth);
 
+  // A word wider than the line is cut rather than left overflowing.
+  TextMetrics word = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  style.wrapWidth = word.size.x * 0.4f;
+  TextMetrics cut = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  EXPECT_GE(cut.lineCount, 3);
+  EXPECT_LE(cut.size.x, style.wrapWidth);
+
   style.wrapWidth = 0;
   TextMetrics cjk = TextRasterizer::Measure("汉字汉字汉字汉字", style);
   style.wrapWidth = cjk.size.x * 0.3f;

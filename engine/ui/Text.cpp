@@ -10,9 +10,13 @@ namespace engine {
 namespace {
 HorizontalAlign HorizontalOf(TextAnchor a) {
   switch (a) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
       return HorizontalAlign::Center;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
       return HorizontalAlign::Right;
     default:
       return HorizontalAlign::Left;
@@ -23,9 +27,13 @@ int VerticalOf(TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 }
 }  // namespace
 
-Text::~Text() { Release(); }
+Text::~Text() {
+  Release();
+}
 
-void Text::OnDestroy() { Release(); }
+void Text::OnDestroy() {
+  Release();
+}
 
 void Text::Release() {
   if (_texture) SDL_DestroyTexture(_texture);
@@ -90,19 +98,28 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
   float w = _metrics.size.x / pixelScale, h = _metrics.size.y / pixelScale;
   float x = local.x, y = local.YMax() - h;
   switch (_cachedStyle.align) {
-    case HorizontalAlign::Center: x = local.x + (local.width - w) * 0.5f; break;
-    case HorizontalAlign::Right: x = local.XMax() - w; break;
-    default: break;
+    case HorizontalAlign::Center:
+      x = local.x + (local.width - w) * 0.5f;
+      break;
+    case HorizontalAlign::Right:
+      x = local.XMax() - w;
+      break;
+    default:
+      break;
   }
   if (style.wrapWidth > 0) {
     // Wrapped lines are aligned inside the block; the block spans the rect's width.
     float bw = style.wrapWidth / pixelScale;
-    if (_cachedStyle.align == HorizontalAlign::Center) x = local.x + (local.width - w) * 0.5f;
-    else if (_cachedStyle.align == HorizontalAlign::Right) x = local.x + bw - w;
+    if (_cachedStyle.align == HorizontalAlign::Center)
+      x = local.x + (local.width - w) * 0.5f;
+    else if (_cachedStyle.align == HorizontalAlign::Right)
+      x = local.x + bw - w;
   }
   int v = VerticalOf(alignment);
-  if (v == 1) y = local.y + (local.height - h) * 0.5f;
-  else if (v == 2) y = local.y;
+  if (v == 1)
+    y = local.y + (local.height - h) * 0.5f;
+  else if (v == 2)
+    y = local.y;
   if (_texture && tint.a > 0.0f) {
     // Glyphs are baked in their colours; only the alpha (and a state tint) is applied here.
     Color mod = Color(stateTint.r, stateTint.g, stateTint.b, tint.a);
@@ -114,8 +131,9 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
     float top = text.empty() ? y + h : y + h - _metrics.caret.y / pixelScale;
     if (text.empty()) {
       top = v == 0 ? local.YMax() : (v == 1 ? local.y + (local.height + lineH) * 0.5f : local.y + lineH);
-      cx = _cachedStyle.align == HorizontalAlign::Center ? local.Center().x
-                                                        : (_cachedStyle.align == HorizontalAlign::Right ? local.XMax() : local.x);
+      cx = _cachedStyle.align == HorizontalAlign::Center
+               ? local.Center().x
+               : (_cachedStyle.align == HorizontalAlign::Right ? local.XMax() : local.x);
     }
     DrawTextureQuad(renderer, renderer.WhiteTexture(), nullptr, {cx, top - lineH, _caretWidth, lineH}, m,
                     _caretColor.WithAlpha(_caretColor.a * item.alpha));

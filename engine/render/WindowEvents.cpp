@@ -36,10 +36,21 @@ int FingerId(SDL_FingerID id, bool release) {
 bool PumpWindowEvents(Engine& engine, Renderer* renderer) {
   bool open = true;
   SDL_Event ev;
+  // Mouse positions come in window points; drawing (and the Display) is in output pixels,
+  // which differ on high-density screens.
   Vector2 size = renderer ? renderer->OutputSize() : Vector2{1, 1};
+  Vector2 pointScale{1, 1};
+  auto updateScale = [&] {
+    int w = 0, h = 0;
+    if (renderer && renderer->Window()) SDL_GetWindowSize(renderer->Window(), &w, &h);
+    pointScale = (w > 0 && h > 0) ? Vector2{size.x / float(w), size.y / float(h)} : Vector2{1, 1};
+  };
+  updateScale();
+  auto mouse = [&](int x, int y) { return Vector2{float(x) * pointScale.x, float(y) * pointScale.y}; };
   while (SDL_PollEvent(&ev)) {
     if (renderer && renderer->HandleEvent(ev)) {
       size = renderer->OutputSize();
+      updateScale();
       continue;
     }
     switch (ev.type) {
@@ -49,17 +60,16 @@ bool PumpWindowEvents(Engine& engine, Renderer* renderer) {
       case SDL_MOUSEBUTTONDOWN:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
           engine.PushInput(
-              InputEvent::PointerDown(InputEvent::kMouseFinger, {float(ev.button.x), float(ev.button.y)}));
+              InputEvent::PointerDown(InputEvent::kMouseFinger, mouse(ev.button.x, ev.button.y)));
         break;
       case SDL_MOUSEBUTTONUP:
         if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
-          engine.PushInput(
-              InputEvent::PointerUp(InputEvent::kMouseFinger, {float(ev.button.x), float(ev.button.y)}));
+          engine.PushInput(InputEvent::PointerUp(InputEvent::kMouseFinger, mouse(ev.button.x, ev.button.y)));
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which != SDL_TOUCH_MOUSEID)
           engine.PushInput(
-              InputEvent::PointerMove(InputEvent::kMouseFinger, {float(ev.motion.x), float(ev.motion.y)}));
+              InputEvent::PointerMove(InputEvent::kMouseFinger, mouse(ev.motion.x, ev.motion.y)));
         break;
       case SDL_MOUSEWHEEL:
         engine.PushInput(InputEvent::Wheel({ev.wheel.preciseX, ev.wheel.preciseY}));

@@ -1,8 +1,10 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -73,8 +75,15 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
   engine::Rect local = GetRectTransform().GetRect();
   const Affine2D& m = item.toScreen;
   // Pixels per local unit along x: the canvas scale times any scale of the object and above.
-  float pixelScale = std::sqrt(m.a * m.a + m.b * m.b);
-  if (pixelScale < 1e-4f) return;
+  float drawnScale = std::sqrt(m.a * m.a + m.b * m.b);
+  if (drawnScale < 1e-4f) return;
+  // Rasterised at the canvas scale times the object's own scale rounded to quarter octaves: a
+  // label inside a scaling box (a pop, a punch) is drawn stretched between a few cached sizes
+  // instead of being rasterised, and a font size opened, on every frame of the animation.
+  float canvasScale = item.canvas ? item.canvas->ScaleFactor() : drawnScale;
+  if (canvasScale < 1e-4f) canvasScale = drawnScale;
+  float own = std::clamp(drawnScale / canvasScale, 0.125f, 8.0f);
+  float pixelScale = canvasScale * std::exp2(std::round(std::log2(own) * 4.0f) / 4.0f);
   TextStyle style = StyleFor(pixelScale, local.width);
   if (!_cached || _textureOwner != &renderer || style != _cachedStyle || text != _cachedText) {
     Release();

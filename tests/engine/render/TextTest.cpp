@@ -101,6 +101,12 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   label->fontSize = 60;
   d.StepFrame();
   EXPECT_EQ(TextRasterizer::RasterCount(), first + 2);
+
+  // Scaling the label through a pop rasterises a handful of sizes, not one per frame.
+  label->GetTransform().SetLocalScale({0, 0, 1});
+  tween::Scale(label->GetTransform(), 1.0f, 1.0f)->SetEase(Ease::OutBack);
+  d.StepFrames(70);
+  EXPECT_LE(TextRasterizer::RasterCount(), first + 2 + 20);
 }
 
 TEST_F(TextCacheTest, LabelsDrawInk) {

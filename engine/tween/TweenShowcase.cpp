@@ -38,8 +38,8 @@ void TweenShowcase::Start() {
   if (RectTransform* r = jumper.Get()) {
     Vector2 home = r->anchoredPosition;
     auto s = tween::NewSequence(e);
-    s->Append(tween::JumpAnchorPos(*r, home + Vector2{220, 0}, 90.0f, 2, 1.0f))
-        ->Append(tween::JumpAnchorPos(*r, home, 90.0f, 2, 1.0f));
+    s->Append(tween::JumpAnchorPos(*r, home + Vector2{220, 0}, 40.0f, 2, 1.0f))
+        ->Append(tween::JumpAnchorPos(*r, home, 40.0f, 2, 1.0f));
     s->SetLoops(-1)->SetLink(self);
   }
   if (RectTransform* r = pathFollower.Get()) {

@@ -17,7 +17,8 @@ namespace engine::testing {
 namespace {
 
 TEST(RichTextTest, ColourTagsByNameAndHexNestAndBadTagsStayText) {
-  auto spans = ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
+  auto spans =
+      ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
   ASSERT_EQ(spans.size(), 5u);
   EXPECT_EQ(spans[0].text, "a");
   EXPECT_EQ(spans[1].text, "b");
@@ -34,9 +35,9 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
     std::u32string text;
   };
   const Sample samples[] = {
-      {"Latin", U"Hello"},          {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
-      {"Greek", U"Γειά σου"},       {"Chinese", U"你好世界"},     {"Japanese", U"こんにちはカタカナ"},
-      {"Korean", U"안녕하세요"},    {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
+      {"Latin", U"Hello"},       {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
+      {"Greek", U"Γειά σου"},    {"Chinese", U"你好世界"},      {"Japanese", U"こんにちはカタカナ"},
+      {"Korean", U"안녕하세요"}, {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
       {"Devanagari", U"नमस्ते"},
   };
   FontLibrary& fonts = FontLibrary::Shared();
@@ -62,6 +63,13 @@ TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {
   EXPECT_EQ(wrapped.lineCount, 2);
   EXPECT_LE(wrapped.size.x, style.wrapWidth);
 
+  // A word wider than the line is cut rather than left overflowing.
+  TextMetrics word = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  style.wrapWidth = word.size.x * 0.4f;
+  TextMetrics cut = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  EXPECT_GE(cut.lineCount, 3);
+  EXPECT_LE(cut.size.x, style.wrapWidth);
+
   style.wrapWidth = 0;
   TextMetrics cjk = TextRasterizer::Measure("汉字汉字汉字汉字", style);
   style.wrapWidth = cjk.size.x * 0.3f;
@@ -84,7 +92,7 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   const uint64_t first = TextRasterizer::RasterCount();
   d.StepFrames(10);
   label->GetGameObject().GetRectTransform()->anchoredPosition = {50, 50};  // moving is free
-  tween::Fade(*label, 0.2f, 0.1f);                                          // so is fading
+  tween::Fade(*label, 0.2f, 0.1f);                                         // so is fading
   d.StepFrames(10);
   EXPECT_EQ(TextRasterizer::RasterCount(), first);
   label->text = "Score 121";
@@ -93,6 +101,12 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   label->fontSize = 60;
   d.StepFrame();
   EXPECT_EQ(TextRasterizer::RasterCount(), first + 2);
+
+  // Scaling the label through a pop rasterises a handful of sizes, not one per frame.
+  label->GetTransform().SetLocalScale({0, 0, 1});
+  tween::Scale(label->GetTransform(), 1.0f, 1.0f)->SetEase(Ease::OutBack);
+  d.StepFrames(70);
+  EXPECT_LE(TextRasterizer::RasterCount(), first + 2 + 20);
 }
 
 TEST_F(TextCacheTest, LabelsDrawInk) {
@@ -156,9 +170,9 @@ TEST_F(InputFieldDrawTest, TypedTextAndCaretAreDrawnAndThePlaceholderIsNot) {
       if ((p >> 16) > 200 && (p & 0xFFFF) < 0x4040) ++red;
       if (p == 0x0000FFu) ++blue;
     }
-  EXPECT_GT(dark, 50);   // the typed text
-  EXPECT_EQ(red, 0);     // no placeholder while there is text
-  EXPECT_GT(blue, 20);   // the caret (visible in the first half of its blink)
+  EXPECT_GT(dark, 50);  // the typed text
+  EXPECT_EQ(red, 0);    // no placeholder while there is text
+  EXPECT_GT(blue, 20);  // the caret (visible in the first half of its blink)
 }
 
 }  // namespace

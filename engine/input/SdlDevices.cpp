@@ -1,5 +1,7 @@
 #include "engine/input/SdlDevices.h"
 
+#include <string_view>
+
 #include <algorithm>
 #include <cstring>
 
@@ -160,6 +162,10 @@ SdlMicrophone::~SdlMicrophone() {
 std::vector<std::string> SdlMicrophone::Devices() {
   std::vector<std::string> out;
   if (!_initialised) return out;
+  // The dummy driver (headless runs, tests) offers a capture device that records nothing a
+  // player made and runs on the wall clock: count it as no microphone at all.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver != nullptr && std::string_view(driver) == "dummy") return out;
   const int n = SDL_GetNumAudioDevices(1);
   for (int i = 0; i < n; ++i)
     if (const char* name = SDL_GetAudioDeviceName(i, 1)) out.emplace_back(name);

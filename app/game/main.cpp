@@ -1,0 +1,113 @@
+// The game client. Headless: steps a fixed number of frames at a fixed dt and exits 0.
+// Windowed: the same loop with the dt measured from the clock, until --frames are done or the
+// process is asked to stop.
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+constexpr int kExitUsage = 2;
+
+void DeclareFlags(engine::CommandLine& cli) {
+  cli.AddFlag("headless", "run without a window, at a fixed dt")
+      .AddOption("frames", "N", "number of frames to run, then exit (required with --headless)")
+      .AddOption("dt", "SECONDS", "fixed frame time of a headless run", "0.016666666666666666")
+      .AddOption("seed", "N", "seed of the shared random generator (headless default 1)")
+      .AddOption("data-dir", "DIR", "persistent data folder (preferences, saved files)")
+      .AddOption("scene", "NAME", "scene to start in")
+      .AddOption("log-file", "FILE", "also append the log to FILE")
+      .AddFlag("help", "print this help");
+}
+
+int UsageError(const engine::CommandLine& cli, const std::string& message) {
+  std::fprintf(stderr, "game: %s\n%s", message.c_str(), cli.Usage().c_str());
+  return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::CommandLine cli("game");
+  DeclareFlags(cli);
+  if (!cli.Parse(argc, argv)) return UsageError(cli, cli.Error());
+  if (cli.Has("help")) {
+    std::fputs(cli.Usage().c_str(), stdout);
+    return 0;
+  }
+  if (!cli.Positional().empty()) return UsageError(cli, "unexpected argument " + cli.Positional()[0]);
+
+  const bool headless = cli.Has("headless");
+  long long frames = -1;
+  if (cli.Has("frames")) {
+    auto n = cli.GetInt("frames");
+    if (!n || *n < 0) return UsageError(cli, n ? "--frames must be 0 or more" : cli.Error());
+    frames = *n;
+  } else if (headless) {
+    return UsageError(cli, "--headless needs --frames N");
+  }
+  auto dt = cli.GetDouble("dt");
+  if (!dt || *dt <= 0.0) return UsageError(cli, dt ? "--dt must be above 0" : cli.Error());
+
+  uint64_t seed = 1;
+  if (cli.Has("seed")) {
+    auto n = cli.GetInt("seed");
+    if (!n) return UsageError(cli, cli.Error());
+    seed = static_cast<uint64_t>(*n);
+  } else if (!headless) {
+    seed = std::random_device{}();
+  }
+  engine::Random::Seed(seed);
+
+  if (cli.Has("log-file") && !engine::Log::SetFile(cli.Get("log-file")))
+    engine::Log::Error("Cannot open the log file " + cli.Get("log-file"));
+
+  engine::Engine engine;
+
+  // Integration point (preference store and files): the persistent data folder is
+  // cli.Get("data-dir") when given, else the platform default. Open the store there and call
+  // engine::Prefs::SetShared before any scene is loaded.
+  const std::string dataDir = cli.Get("data-dir");
+  if (!dataDir.empty()) engine::Log::Info("Data folder: " + dataDir);
+
+  // Integration point (scene files): install the loader with engine.SetSceneLoader, then load
+  // cli.Get("scene") or the start scene. Until a loader exists the run starts in an empty scene.
+  const std::string scene = cli.Get("scene");
+  if (!scene.empty()) engine::Log::Info("Start scene requested: " + scene);
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  if (headless) {
+    for (long long i = 0; i < frames && !g_stop; ++i) engine.Step(*dt);
+    engine::Log::Info("Headless run finished after " + std::to_string(engine.GetTime().FrameCount()) +
+                      " frames");
+    return 0;
+  }
+
+  // Integration point (rendering): the window and its event pump replace this plain loop.
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+    const auto now = Clock::now();
+    engine.Step(std::chrono::duration<double>(now - last).count());
+    last = now;
+    std::this_thread::sleep_until(now + std::chrono::microseconds(16667));  // about 60 frames/s
+  }
+  return 0;
+}

@@ -1,0 +1,50 @@
+#include "engine/core/MainThreadDispatcher.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void MainThreadDispatcher::Post(std::function<void()> job) {
+  if (!job) return;
+  std::lock_guard lock(_mutex);
+  if (_closed) return;
+  _queue.push_back(std::move(job));
+}
+
+size_t MainThreadDispatcher::Drain() {
+  {
+    std::lock_guard lock(_mutex);
+    _running.swap(_queue);
+  }
+  // Run outside the lock: a job may post again (it then runs next frame).
+  const size_t count = _running.size();
+  for (auto& job : _running) {
+    try {
+      job();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Main-thread job failed: ") + e.what());
+    } catch (...) {
+      Log::Error("Main-thread job failed: unknown exception");
+    }
+  }
+  _running.clear();
+  return count;
+}
+
+size_t MainThreadDispatcher::Pending() const {
+  std::lock_guard lock(_mutex);
+  return _queue.size();
+}
+
+void MainThreadDispatcher::Close() {
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(_mutex);
+    _closed = true;
+    dropped.swap(_queue);
+  }
+}
+
+}  // namespace engine

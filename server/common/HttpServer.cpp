@@ -1,0 +1,327 @@
+#include "server/common/HttpServer.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "server/common/Config.h"
+#include "server/common/JsonLog.h"
+
+namespace server {
+
+struct HttpServer::RequestContext {
+  HttpRequest request;
+  std::chrono::steady_clock::time_point start;
+  std::string routeLabel;
+  std::string methodLabel;
+  int status = 0;
+  bool tooLarge = false;
+  bool busy = false;
+  size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
+  bool answered = false;
+};
+
+namespace {
+
+// Route label for metrics: the registered path, or one fixed label for anything else so
+// that arbitrary paths cannot grow the label set.
+constexpr const char* kUnmatchedRoute = "unmatched";
+
+MHD_Result CollectHeader(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* headers = static_cast<std::map<std::string, std::string>*>(cls);
+  std::string name(key ? key : "");
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string v(value ? value : "");
+  auto [it, inserted] = headers->emplace(name, v);
+  if (!inserted) it->second += ", " + v;  // repeated headers combine as the RFC allows
+  return MHD_YES;
+}
+
+MHD_Result CollectArgument(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* args = static_cast<std::map<std::string, std::string>*>(cls);
+  (*args)[key ? key : ""] = value ? value : "";
+  return MHD_YES;
+}
+
+std::string PeerAddress(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "";
+  char buf[INET6_ADDRSTRLEN] = {0};
+  const sockaddr* sa = info->client_addr;
+  if (sa->sa_family == AF_INET) {
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, buf, sizeof buf);
+  } else if (sa->sa_family == AF_INET6) {
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, buf, sizeof buf);
+  }
+  return buf;
+}
+
+HttpResponse BusyResponse() {
+  HttpResponse r = HttpResponse::Error(429, "too many request bodies in progress, retry later");
+  r.headers.emplace_back("Retry-After", "1");
+  return r;
+}
+
+std::string MethodLabel(const std::string& method) {
+  for (const char* known : {"GET", "HEAD", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+    if (method == known) return method;
+  }
+  return "OTHER";
+}
+
+void MhdLogger(void*, const char* fmt, va_list ap) {
+  char buf[512];
+  std::vsnprintf(buf, sizeof buf, fmt, ap);
+  std::string text(buf);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  JsonLog::Warn("http layer", {{"detail", text}});
+}
+
+}  // namespace
+
+HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
+  HttpServerOptions o;
+  auto listen = ListenAddress::Parse(config.Get("listen"));
+  if (!listen) throw ConfigError("setting 'listen': expected HOST:PORT, got '" + config.Get("listen") + "'");
+  o.listen = *listen;
+  auto positive = [&](const char* key) {
+    int64_t v = config.GetInt(key);
+    if (v <= 0) throw ConfigError(std::string("setting '") + key + "': expected a positive integer");
+    return v;
+  };
+  o.maxBodyBytes = static_cast<size_t>(positive("max-body-bytes"));
+  int64_t pending = config.GetInt("max-pending-body-bytes");
+  if (pending < 0) throw ConfigError("setting 'max-pending-body-bytes': expected 0 (no cap) or a byte count");
+  o.maxPendingBodyBytes = static_cast<size_t>(pending);
+  o.readTimeoutSeconds = static_cast<unsigned>(positive("read-timeout"));
+  o.maxConnections = static_cast<unsigned>(positive("max-connections"));
+  o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
+  o.threads = static_cast<unsigned>(positive("threads"));
+  return o;
+}
+
+HttpServer::HttpServer(HttpServerOptions options) : _options(std::move(options)) {
+  Route("GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); });
+  Route("GET", "/readyz", [this](const HttpRequest&) {
+    bool ready = !_stopping.load() && (!_readiness || _readiness());
+    return ready ? HttpResponse::Json(200, R"({"status":"ready"})")
+                 : HttpResponse::Json(503, R"({"status":"not ready"})");
+  });
+  Route("GET", "/metrics", [this](const HttpRequest&) {
+    HttpResponse r = HttpResponse::Text(200, _metrics.Render());
+    r.contentType = "text/plain; version=0.0.4; charset=utf-8";
+    return r;
+  });
+}
+
+HttpServer::~HttpServer() { Stop(); }
+
+void HttpServer::Route(std::string method, std::string path, HttpHandler handler) {
+  _routes[std::move(path)][std::move(method)] = std::move(handler);
+}
+
+void HttpServer::SetReadinessCheck(std::function<bool()> check) { _readiness = std::move(check); }
+
+void HttpServer::Start() {
+  if (_daemon) return;
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_NUMERICSERV | AI_PASSIVE;
+  addrinfo* result = nullptr;
+  std::string port = std::to_string(_options.listen.port);
+  if (int rc = getaddrinfo(_options.listen.host.c_str(), port.c_str(), &hints, &result); rc != 0 || !result) {
+    throw std::runtime_error("cannot resolve listen host '" + _options.listen.host + "': " + gai_strerror(rc));
+  }
+  sockaddr_storage addr{};
+  std::memcpy(&addr, result->ai_addr, result->ai_addrlen);
+  bool ipv6 = result->ai_family == AF_INET6;
+  freeaddrinfo(result);
+
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  if (ipv6) flags |= MHD_USE_IPv6;
+  _daemon = MHD_start_daemon(
+      flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&HttpServer::OnAccess), this,
+      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
+      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1u, _options.threads)),
+      MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
+      MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
+      MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<MHD_RequestCompletedCallback>(&HttpServer::OnCompleted), this,
+      MHD_OPTION_END);
+  if (!_daemon) {
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
+  }
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
+  _boundPort = info ? info->port : _options.listen.port;
+}
+
+ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
+
+void HttpServer::BeginShutdown() {
+  if (_stopping.exchange(true) || !_daemon) return;
+  MHD_socket fd = MHD_quiesce_daemon(_daemon);
+  if (fd != MHD_INVALID_SOCKET) close(fd);
+}
+
+bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(_idleMutex);
+  return _idle.wait_for(lock, timeout, [this] { return _metrics.InFlight() <= 0; });
+}
+
+void HttpServer::Stop() {
+  if (!_daemon) return;
+  BeginShutdown();
+  MHD_stop_daemon(_daemon);
+  _daemon = nullptr;
+}
+
+int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
+                         const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+  auto* self = static_cast<HttpServer*>(cls);
+  auto* ctx = static_cast<RequestContext*>(*reqCls);
+  if (!ctx) {
+    ctx = new RequestContext;
+    *reqCls = ctx;
+    ctx->start = std::chrono::steady_clock::now();
+    self->_metrics.RequestStarted();
+    ctx->request.method = method ? method : "";
+    ctx->request.path = url ? url : "";
+    MHD_get_connection_values(connection, MHD_HEADER_KIND, &CollectHeader, &ctx->request.headers);
+    MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &ctx->request.query);
+    ctx->request.peer = PeerAddress(connection);
+    ctx->routeLabel = self->_routes.count(ctx->request.path) ? ctx->request.path : kUnmatchedRoute;
+    ctx->methodLabel = MethodLabel(ctx->request.method);
+
+    if (self->_stopping.load()) {
+      return self->Queue(connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    if (auto length = ctx->request.Header("content-length")) {
+      unsigned long long n = std::strtoull(std::string(*length).c_str(), nullptr, 10);
+      if (n > self->_options.maxBodyBytes) {
+        return self->Queue(connection, *ctx,
+                           HttpResponse::Error(413, "request body exceeds " +
+                                                        std::to_string(self->_options.maxBodyBytes) + " bytes"));
+      }
+      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return self->Queue(connection, *ctx, BusyResponse());
+      ctx->request.body.reserve(static_cast<size_t>(n));
+    }
+    return MHD_YES;
+  }
+  if (ctx->answered) {
+    *uploadDataSize = 0;
+    return MHD_YES;
+  }
+  if (*uploadDataSize != 0) {
+    size_t grown = ctx->request.body.size() + *uploadDataSize;
+    if (!ctx->tooLarge && !ctx->busy) {
+      if (grown > self->_options.maxBodyBytes) {
+        ctx->tooLarge = true;
+      } else if (grown > ctx->reserved && !self->Reserve(*ctx, grown - ctx->reserved)) {
+        ctx->busy = true;
+      }
+    }
+    if (ctx->tooLarge || ctx->busy) {
+      // Keep reading to the end so the answer can be sent, but hold none of it.
+      self->Release(*ctx);
+      ctx->request.body.clear();
+      ctx->request.body.shrink_to_fit();
+    } else {
+      ctx->request.body.append(uploadData, *uploadDataSize);
+    }
+    *uploadDataSize = 0;
+    return MHD_YES;
+  }
+  if (ctx->busy) return self->Queue(connection, *ctx, BusyResponse());
+  if (ctx->tooLarge) {
+    return self->Queue(connection, *ctx,
+                       HttpResponse::Error(413, "request body exceeds " +
+                                                    std::to_string(self->_options.maxBodyBytes) + " bytes"));
+  }
+  HttpResponse response = self->Dispatch(*ctx);
+  // The body is done with once handled; its budget goes back before the answer is sent.
+  ctx->request.body.clear();
+  ctx->request.body.shrink_to_fit();
+  self->Release(*ctx);
+  return self->Queue(connection, *ctx, response);
+}
+
+bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {
+  if (_options.maxPendingBodyBytes == 0) {
+    ctx.reserved += bytes;
+    return true;
+  }
+  size_t current = _pendingBodyBytes.load();
+  do {
+    if (current + bytes > _options.maxPendingBodyBytes) return false;
+  } while (!_pendingBodyBytes.compare_exchange_weak(current, current + bytes));
+  ctx.reserved += bytes;
+  return true;
+}
+
+void HttpServer::Release(RequestContext& ctx) {
+  if (_options.maxPendingBodyBytes != 0) _pendingBodyBytes.fetch_sub(ctx.reserved);
+  ctx.reserved = 0;
+}
+
+HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
+  auto pathIt = _routes.find(ctx.request.path);
+  if (pathIt == _routes.end()) return HttpResponse::Error(404, "no such route");
+  auto methodIt = pathIt->second.find(ctx.request.method);
+  if (methodIt == pathIt->second.end()) {
+    HttpResponse r = HttpResponse::Error(405, "method not allowed");
+    std::string allow;
+    for (const auto& [m, h] : pathIt->second) allow += (allow.empty() ? "" : ", ") + m;
+    r.headers.emplace_back("Allow", allow);
+    return r;
+  }
+  try {
+    return methodIt->second(ctx.request);
+  } catch (const std::exception& e) {
+    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
+  } catch (...) {
+    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
+  }
+  return HttpResponse::Error(500, "internal error");
+}
+
+int HttpServer::Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response) {
+  ctx.answered = true;
+  ctx.status = response.status;
+  MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
+                                                    MHD_RESPMEM_MUST_COPY);
+  if (!r) return MHD_NO;
+  MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
+  for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
+  if (_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
+  MHD_destroy_response(r);
+  return rc;
+}
+
+void HttpServer::OnCompleted(void* cls, MHD_Connection*, void** reqCls, int) {
+  auto* self = static_cast<HttpServer*>(cls);
+  auto* ctx = static_cast<RequestContext*>(*reqCls);
+  if (!ctx) return;
+  *reqCls = nullptr;
+  self->Release(*ctx);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
+  // Status 0 marks a request whose connection ended before it was answered.
+  self->_metrics.RequestFinished(ctx->routeLabel, ctx->methodLabel, ctx->status, seconds);
+  delete ctx;
+  std::lock_guard lock(self->_idleMutex);
+  self->_idle.notify_all();
+}
+
+}  // namespace server

@@ -1,0 +1,103 @@
+#pragma once
+// A small HTTP server on libmicrohttpd: exact routes (method + path) to handlers that take a
+// request record and return a response value. Handlers run on a pool of threads and must be
+// thread-safe. Every failure inside a handler, exceptions included, becomes a 500 with a JSON
+// error at one boundary; nothing throws past it.
+//
+// Built in: GET /livez (200 while the process runs), GET /readyz (200 only when the readiness
+// check passes), GET /metrics (Prometheus text). Bodies over the limit get 413 before they are
+// read whole (Content-Length is checked first; a chunked body is discarded past the limit).
+//
+// Shutdown: BeginShutdown() stops accepting connections and answers 503 with
+// "Connection: close" to every request that starts afterwards; WaitIdle() waits for the
+// requests in flight to be answered; Stop() closes everything. The destructor calls Stop().
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "server/common/HttpMessage.h"
+#include "server/common/ListenAddress.h"
+#include "server/common/Metrics.h"
+
+struct MHD_Daemon;
+struct MHD_Connection;
+
+namespace server {
+
+class Config;
+
+struct HttpServerOptions {
+  ListenAddress listen{"127.0.0.1", 0};
+  size_t maxBodyBytes = 1 << 20;
+  unsigned readTimeoutSeconds = 10;       // a connection idle this long is closed
+  unsigned maxConnections = 512;
+  unsigned maxConnectionsPerAddress = 64;
+  unsigned threads = 8;
+  size_t connectionMemoryBytes = 64 * 1024;  // per-connection buffer for headers and reads
+  // Cap on the bodies held across all connections at once (being received or handled);
+  // a request that would pass it gets 429 with Retry-After. 0: no cap.
+  size_t maxPendingBodyBytes = 256u << 20;
+
+  // Reads "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
+  // "max-connections", "max-connections-per-address" and "threads" (Config::ServerDefaults()).
+  static HttpServerOptions FromConfig(const Config& config);
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+class HttpServer {
+ public:
+  explicit HttpServer(HttpServerOptions options);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Routes are fixed before Start().
+  void Route(std::string method, std::string path, HttpHandler handler);
+  // Called for every GET /readyz; must be thread-safe and quick.
+  void SetReadinessCheck(std::function<bool()> check);
+
+  // Binds and starts serving; throws std::runtime_error when the address cannot be bound.
+  void Start();
+  // The address actually bound (the real port when 0 was asked for).
+  ListenAddress BoundAddress() const;
+
+  void BeginShutdown();
+  // Returns false when requests were still in flight after `timeout`.
+  bool WaitIdle(std::chrono::milliseconds timeout);
+  void Stop();
+
+  Metrics& GetMetrics() { return _metrics; }
+  bool Stopping() const { return _stopping.load(); }
+
+ private:
+  struct RequestContext;
+  static int OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                      const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, int toe);
+  HttpResponse Dispatch(RequestContext& ctx);
+  int Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response);
+  bool Reserve(RequestContext& ctx, size_t bytes);
+  void Release(RequestContext& ctx);
+
+  HttpServerOptions _options;
+  std::map<std::string, std::map<std::string, HttpHandler>> _routes;  // path -> method -> handler
+  std::function<bool()> _readiness;
+  Metrics _metrics;
+  MHD_Daemon* _daemon = nullptr;
+  uint16_t _boundPort = 0;
+  std::atomic<bool> _stopping{false};
+  std::atomic<size_t> _pendingBodyBytes{0};
+  std::mutex _idleMutex;
+  std::condition_variable _idle;
+};
+
+}  // namespace server

@@ -1,0 +1,62 @@
+#include "server/common/ServiceLifecycle.h"
+
+#include <signal.h>
+#include <systemd/sd-daemon.h>
+
+#include <cstdio>
+#include <string>
+
+#include "server/common/JsonLog.h"
+
+namespace server {
+namespace {
+
+sigset_t ShutdownSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGINT);
+  return set;
+}
+
+}  // namespace
+
+ShutdownSignals::ShutdownSignals() {
+  sigset_t set = ShutdownSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // A client that hangs up mid-answer must not kill the process.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int ShutdownSignals::Wait() {
+  sigset_t set = ShutdownSet();
+  int sig = 0;
+  while (sigwait(&set, &sig) != 0) {
+  }
+  return sig;
+}
+
+void AnnounceListening(const ListenAddress& address) {
+  std::string line = "listening on " + address.ToString() + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+  sd_notify(0, "READY=1");
+}
+
+void AnnounceStopping() { sd_notify(0, "STOPPING=1"); }
+
+int ServeUntilSignal(HttpServer& http, ShutdownSignals& signals, std::chrono::milliseconds drain) {
+  AnnounceListening(http.BoundAddress());
+  JsonLog::Info("listening", {{"address", http.BoundAddress().ToString()}});
+  int sig = signals.Wait();
+  AnnounceStopping();
+  JsonLog::Info("shutting down", {{"signal", sig == SIGTERM ? "SIGTERM" : "SIGINT"}});
+  http.BeginShutdown();
+  if (!http.WaitIdle(drain)) {
+    JsonLog::Warn("requests still in flight at shutdown", {{"inFlight", http.GetMetrics().InFlight()}});
+  }
+  http.Stop();
+  return sig;
+}
+
+}  // namespace server

@@ -1,0 +1,39 @@
+#pragma once
+// Process lifecycle shared by the service executables:
+//
+//   int main(int argc, char** argv) {
+//     server::ShutdownSignals signals;       // first, before any thread exists
+//     ... open the database, build and Start() the HttpServer ...
+//     server::ServeUntilSignal(http, signals);  // prints "listening on HOST:PORT", READY=1
+//     ... stop workers, close the database ...
+//     return 0;
+//   }
+
+#include <chrono>
+
+#include "server/common/HttpServer.h"
+#include "server/common/ListenAddress.h"
+
+namespace server {
+
+// Blocks SIGTERM and SIGINT in the calling thread and every thread started after it, so that
+// Wait() receives them synchronously instead of a handler interrupting some worker.
+class ShutdownSignals {
+ public:
+  ShutdownSignals();
+  // Returns the signal number once SIGTERM or SIGINT arrives.
+  int Wait();
+};
+
+// Prints "listening on HOST:PORT" to stdout (flushed) and tells systemd READY=1.
+void AnnounceListening(const ListenAddress& address);
+// Tells systemd STOPPING=1.
+void AnnounceStopping();
+
+// Announces the bound address, waits for a shutdown signal, then stops accepting, answers
+// 503 to new requests, waits up to `drain` for those in flight and stops the server.
+// Returns the signal received.
+int ServeUntilSignal(HttpServer& http, ShutdownSignals& signals,
+                     std::chrono::milliseconds drain = std::chrono::seconds(20));
+
+}  // namespace server

@@ -1,0 +1,78 @@
+#include "server/logs/BatchWriter.h"
+
+#include "server/common/JsonLog.h"
+
+namespace server::logs {
+
+BatchWriter::BatchWriter(CommitFn commit, BatchWriterOptions options)
+    : _commit(std::move(commit)), _options(options), _thread([this] { Run(); }) {}
+
+BatchWriter::~BatchWriter() { Stop(); }
+
+SubmitResult BatchWriter::Submit(LogBatch batch) {
+  std::future<SubmitResult> done;
+  {
+    std::lock_guard lock(_mutex);
+    if (_stopping) return {SubmitStatus::Stopping, {}};
+    // An empty queue always takes one batch, so a batch larger than the byte budget still
+    // gets through when the writer is idle.
+    if (_queue.size() >= _options.maxQueuedBatches ||
+        (!_queue.empty() && _queuedBytes + batch.bytes > _options.maxQueuedBytes)) {
+      return {SubmitStatus::QueueFull, {}};
+    }
+    _queuedBytes += batch.bytes;
+    _queue.push_back(Pending{std::move(batch), {}});
+    done = _queue.back().done.get_future();
+  }
+  _wake.notify_one();
+  return done.get();
+}
+
+void BatchWriter::Stop() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_all();
+  if (_thread.joinable()) _thread.join();
+}
+
+size_t BatchWriter::QueuedBatches() const {
+  std::lock_guard lock(_mutex);
+  return _queue.size();
+}
+
+size_t BatchWriter::QueuedBytes() const {
+  std::lock_guard lock(_mutex);
+  return _queuedBytes;
+}
+
+void BatchWriter::Run() {
+  while (true) {
+    std::vector<Pending> group;
+    {
+      std::unique_lock lock(_mutex);
+      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+      if (_queue.empty()) return;  // stopping and drained
+      while (!_queue.empty() && group.size() < _options.maxBatchesPerCommit) {
+        _queuedBytes -= _queue.front().batch.bytes;
+        group.push_back(std::move(_queue.front()));
+        _queue.pop_front();
+      }
+    }
+    std::vector<const LogBatch*> batches;
+    batches.reserve(group.size());
+    for (const Pending& p : group) batches.push_back(&p.batch);
+    try {
+      std::vector<StoreCounts> counts = _commit(batches);
+      for (size_t i = 0; i < group.size(); ++i) {
+        group[i].done.set_value({SubmitStatus::Stored, i < counts.size() ? counts[i] : StoreCounts{}});
+      }
+    } catch (const std::exception& e) {
+      JsonLog::Error("log batch commit failed", {{"batches", group.size()}, {"error", e.what()}});
+      for (Pending& p : group) p.done.set_value({SubmitStatus::Failed, {}});
+    }
+  }
+}
+
+}  // namespace server::logs

@@ -1,0 +1,185 @@
+#include "server/logs/LogService.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "server/common/JsonLog.h"
+#include "server/common/ServiceLifecycle.h"
+#include "server/common/TimeFormat.h"
+#include "server/logs/LogBatch.h"
+#include "server/logs/TrackRequest.h"
+
+namespace server::logs {
+
+std::map<std::string, std::string> LogServiceDefaults() {
+  auto d = Config::ServerDefaults();
+  d["listen"] = "127.0.0.1:8091";
+  d["db"] = "sqlite:log-server.db";
+  d["max-body-bytes"] = std::to_string(10u << 20);
+  d["queue-batches"] = "64";
+  d["queue-bytes"] = std::to_string(64u << 20);
+  d["commit-batches"] = "64";
+  d["drain-seconds"] = "20";
+  d["log-level"] = "info";
+  return d;
+}
+
+LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
+  LogServiceOptions o;
+  o.http = HttpServerOptions::FromConfig(config);
+  o.dbUrl = config.Get("db");
+  auto atLeast = [&](const char* key, int64_t min) {
+    int64_t v = config.GetInt(key);
+    if (v < min) throw ConfigError(std::string("setting '") + key + "': expected at least " + std::to_string(min));
+    return static_cast<size_t>(v);
+  };
+  o.writer.maxQueuedBatches = atLeast("queue-batches", 0);
+  o.writer.maxQueuedBytes = atLeast("queue-bytes", 1);
+  o.writer.maxBatchesPerCommit = atLeast("commit-batches", 1);
+  return o;
+}
+
+LogService::LogService(LogServiceOptions options)
+    : _options(std::move(options)),
+      _store(std::make_unique<LogStore>(_options.dbUrl)),
+      _probeDb(Database::Open(_options.dbUrl)),
+      _http(_options.http),
+      _recordsStored(_http.GetMetrics().Counter("log_records_stored_total", "Records stored.")),
+      _recordsDuplicate(_http.GetMetrics().Counter("log_records_duplicate_total",
+                                                   "Records skipped because they were already stored.")),
+      _batchesRejectedFull(
+          _http.GetMetrics().Counter("log_batches_rejected_full_total", "Batches answered 429: write queue full.")),
+      _batchesInvalid(_http.GetMetrics().Counter("log_batches_invalid_total", "Batches rejected for their shape.")) {
+  _writer = std::make_unique<BatchWriter>(
+      [store = _store.get()](const std::vector<const LogBatch*>& batches) { return store->Insert(batches); },
+      _options.writer);
+  _http.GetMetrics().Gauge("log_write_queue_batches", "Batches waiting for the writer.",
+                           [this] { return static_cast<double>(_writer ? _writer->QueuedBatches() : 0); });
+  _http.GetMetrics().Gauge("log_write_queue_bytes", "Memory held by batches waiting for the writer.",
+                           [this] { return static_cast<double>(_writer ? _writer->QueuedBytes() : 0); });
+  _http.Route("POST", kTrackPath, [this](const HttpRequest& r) { return Track(r); });
+  _http.SetReadinessCheck([this] {
+    std::lock_guard lock(_probeMutex);
+    return _probeDb->Ping();
+  });
+}
+
+LogService::~LogService() {
+  _http.Stop();
+  StopWriter();
+}
+
+void LogService::StopWriter() {
+  if (_writer) _writer->Stop();
+}
+
+HttpResponse LogService::Track(const HttpRequest& request) {
+  int64_t receivedAt = NowUnixMicros();
+  if (auto bad = CheckTrackHeaders(request)) {
+    _batchesInvalid.Add();
+    return *bad;
+  }
+  LogBatchParse parsed = ParseLogBatch(request.body);
+  if (!parsed.batch) {
+    _batchesInvalid.Add();
+    return HttpResponse::Error(400, parsed.error);
+  }
+  parsed.batch->receivedAtMicros = receivedAt;
+  size_t records = parsed.batch->records.size();
+  SubmitResult result = _writer->Submit(std::move(*parsed.batch));
+  switch (result.status) {
+    case SubmitStatus::Stored:
+      _recordsStored.Add(result.counts.stored);
+      _recordsDuplicate.Add(result.counts.duplicates);
+      return HttpResponse::Json(200, "{}");
+    case SubmitStatus::QueueFull: {
+      _batchesRejectedFull.Add();
+      HttpResponse r = HttpResponse::Error(429, "write queue full, nothing of this batch was stored; retry later");
+      r.headers.emplace_back("Retry-After", "1");
+      return r;
+    }
+    case SubmitStatus::Stopping:
+      return HttpResponse::Error(503, "the service is shutting down, nothing of this batch was stored");
+    case SubmitStatus::Failed:
+      break;
+  }
+  JsonLog::Error("log batch not stored", {{"records", records}});
+  return HttpResponse::Error(503, "storage failed, nothing of this batch was stored; retry later");
+}
+
+namespace {
+
+LogLevel ParseLevel(const std::string& text) {
+  if (text == "debug") return LogLevel::Debug;
+  if (text == "info") return LogLevel::Info;
+  if (text == "warn") return LogLevel::Warn;
+  if (text == "error") return LogLevel::Error;
+  throw ConfigError("setting 'log-level': expected debug, info, warn or error, got '" + text + "'");
+}
+
+}  // namespace
+
+int RunLogServer(const std::vector<std::string>& args) {
+  ShutdownSignals signals;
+  try {
+    Config config(LogServiceDefaults());
+    config.Load(kEnvPrefix, args);
+    if (!config.Positional().empty()) {
+      throw ConfigError("argument '" + config.Positional().front() + "': expected a flag or the command 'query'");
+    }
+    JsonLog::SetMinLevel(ParseLevel(config.Get("log-level")));
+    LogServiceOptions options = LogServiceOptions::FromConfig(config);
+    JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)}});
+    LogService service(options);
+    service.Start();
+    ServeUntilSignal(service.Http(), signals, std::chrono::seconds(config.GetInt("drain-seconds")));
+    service.StopWriter();
+    JsonLog::Info("stopped");
+    return 0;
+  } catch (const ConfigError& e) {
+    JsonLog::Error("bad configuration", {{"error", e.what()}});
+    return 2;
+  } catch (const std::exception& e) {
+    JsonLog::Error("cannot run", {{"error", e.what()}});
+    return 1;
+  }
+}
+
+int RunLogQuery(const std::vector<std::string>& args) {
+  try {
+    // The service's own keys are accepted too, so one config file serves both commands.
+    auto keys = LogServiceDefaults();
+    keys.insert({{"event", ""}, {"since", ""}, {"limit", ""}});
+    Config config(keys);
+    config.Load(kEnvPrefix, args);
+    if (!config.Positional().empty()) throw ConfigError("argument '" + config.Positional().front() + "': unexpected");
+    LogQuery query;
+    if (!config.Get("event").empty()) query.event = config.Get("event");
+    if (!config.Get("since").empty()) {
+      query.sinceMicros = ParseTimeToMicros(config.Get("since"));
+      if (!query.sinceMicros) {
+        throw ConfigError("flag --since: expected ISO-8601 UTC (2026-12-23T00:31:02Z) or Unix seconds, got '" +
+                          config.Get("since") + "'");
+      }
+    }
+    if (!config.Get("limit").empty()) {
+      query.limit = config.GetInt("limit");
+      if (*query.limit < 0) throw ConfigError("flag --limit: expected a count of zero or more");
+    }
+    LogStore store(config.Get("db"));
+    for (const StoredRecord& r : store.Query(query)) {
+      std::string line = "{\"receivedAt\":\"" + FormatIsoUtc(r.receivedAtMicros) + "\",\"record\":" + r.json + "}\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    std::fflush(stdout);
+    return 0;
+  } catch (const ConfigError& e) {
+    std::fprintf(stderr, "log-server query: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "log-server query: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace server::logs

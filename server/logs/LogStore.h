@@ -1,0 +1,51 @@
+#pragma once
+// The stored log records: one row per record with its receive time, event, dedupe key and
+// the whole record as JSON text. A record whose (deviceId, sessionId, logIndex) is already
+// stored is skipped, so a batch resent after a lost answer is stored once.
+//
+// Owns one Database connection: use a LogStore from one thread at a time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/common/Database.h"
+#include "server/logs/LogBatch.h"
+
+namespace server::logs {
+
+struct StoreCounts {
+  size_t stored = 0;
+  size_t duplicates = 0;
+};
+
+struct LogQuery {
+  std::optional<std::string> event;
+  std::optional<int64_t> sinceMicros;  // receive time, inclusive
+  std::optional<int64_t> limit;
+};
+
+struct StoredRecord {
+  int64_t receivedAtMicros = 0;
+  std::string json;
+};
+
+class LogStore {
+ public:
+  // Opens the database and creates or migrates the schema; throws DbError.
+  explicit LogStore(const std::string& dbUrl);
+
+  // Stores the batches in one transaction; returns once it is committed (durable), with the
+  // counts of each batch. Throws DbError, and then nothing of these batches is stored.
+  std::vector<StoreCounts> Insert(const std::vector<const LogBatch*>& batches);
+  std::vector<StoredRecord> Query(const LogQuery& query);
+  bool Ping() { return _db->Ping(); }
+  Database& Db() { return *_db; }
+
+ private:
+  std::unique_ptr<Database> _db;
+};
+
+}  // namespace server::logs

@@ -1,0 +1,111 @@
+#include "server/common/Database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/server/support/PgCluster.h"
+
+namespace server {
+namespace {
+
+// Each case gets an empty database of one kind.
+class DatabaseTest : public ::testing::TestWithParam<DbDialect> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == DbDialect::Sqlite) {
+      char tmpl[] = "/tmp/dbtest-XXXXXX";
+      dir = mkdtemp(tmpl);
+      url = "sqlite:" + dir + "/test.db";
+    } else {
+      url = test::PgCluster::Shared().CreateDatabase();
+    }
+    db = Database::Open(url);
+  }
+  void TearDown() override {
+    db.reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+
+  std::string dir, url;
+  std::unique_ptr<Database> db;
+};
+
+const std::vector<Migration> kMigrations = {
+    {1, "CREATE TABLE items (id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL UNIQUE, n INTEGER);",
+     "CREATE TABLE items (id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL UNIQUE, n BIGINT);"},
+    {2, "ALTER TABLE items ADD COLUMN note TEXT;", "ALTER TABLE items ADD COLUMN note TEXT;"},
+};
+
+TEST_P(DatabaseTest, MigratesOnceAndRecordsTheVersion) {
+  EXPECT_EQ(db->Dialect(), GetParam());
+  db->Migrate({kMigrations[0]});
+  db->Migrate({kMigrations[0]});
+  EXPECT_EQ(db->SchemaVersion(), 1);
+  db->Migrate(kMigrations);  // a later start adds only the new step
+  EXPECT_EQ(db->SchemaVersion(), 2);
+  db.reset();
+  db = Database::Open(url);
+  db->Migrate(kMigrations);
+  EXPECT_EQ(db->SchemaVersion(), 2);
+  EXPECT_EQ(db->Query("SELECT COUNT(*) FROM schema_migrations")[0][0], "2");
+}
+
+TEST_P(DatabaseTest, BindsParametersAsValues) {
+  db->Migrate(kMigrations);
+  const std::string hostile = "x'); DROP TABLE items; -- ?";
+  EXPECT_EQ(db->Execute("INSERT INTO items (name, n, note) VALUES (?, ?, ?)", {hostile, int64_t{7}, nullptr}), 1);
+  EXPECT_EQ(db->Execute("INSERT INTO items (name, n) VALUES (?, ?) ON CONFLICT DO NOTHING", {hostile, int64_t{8}}), 0);
+  auto rows = db->Query("SELECT name, n, note, 'literal ?' FROM items WHERE name = ?", {hostile});
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], hostile);
+  EXPECT_EQ(rows[0][1], "7");
+  EXPECT_EQ(rows[0][2], std::nullopt);
+  EXPECT_EQ(rows[0][3], "literal ?");
+  EXPECT_THROW(db->Query("SELECT n FROM items WHERE name = ?", {}), DbError);
+  EXPECT_THROW(db->Execute("INSERT INTO nothing VALUES (1)"), DbError);
+}
+
+TEST_P(DatabaseTest, TransactionsCommitOrRollBack) {
+  db->Migrate(kMigrations);
+  {
+    DbTransaction tx(*db);
+    db->Execute("INSERT INTO items (name) VALUES (?)", {std::string("kept")});
+    tx.Commit();
+  }
+  {
+    DbTransaction tx(*db);
+    db->Execute("INSERT INTO items (name) VALUES (?)", {std::string("dropped")});
+  }
+  try {
+    DbTransaction tx(*db);
+    db->Execute("INSERT INTO items (name) VALUES (?)", {std::string("also dropped")});
+    db->Execute("INSERT INTO items (name) VALUES (?)", {std::string("kept")});  // unique violation
+    tx.Commit();
+  } catch (const DbError&) {
+  }
+  auto rows = db->Query("SELECT name FROM items ORDER BY name");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], "kept");
+  EXPECT_TRUE(db->Ping());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(DbDialect::Sqlite, DbDialect::Postgres),
+                         [](const auto& info) { return info.param == DbDialect::Sqlite ? "Sqlite" : "Postgres"; });
+
+TEST(DatabaseOpen, RejectsUnknownUrlsAndHidesPasswords) {
+  EXPECT_THROW(Database::Open("mysql://x"), DbError);
+  EXPECT_THROW(Database::Open("sqlite:"), DbError);
+  EXPECT_THROW(Database::Open("sqlite:/nonexistent/dir/x.db"), DbError);
+  EXPECT_EQ(Database::RedactUrl("postgresql://u:secret@h:5/db"), "postgresql://u:***@h:5/db");
+  EXPECT_EQ(Database::RedactUrl("postgresql://u@h/db"), "postgresql://u@h/db");
+  try {
+    Database::Open("postgresql://u:secret@127.0.0.1:1/db");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace server

@@ -1,0 +1,146 @@
+#include "server/common/HttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/server/support/HttpClient.h"
+
+namespace server {
+namespace {
+
+using test::HttpClient;
+
+class HttpServerTest : public ::testing::Test {
+ protected:
+  void StartServer(HttpServerOptions options = {}) {
+    http = std::make_unique<HttpServer>(options);
+    http->Route("GET", "/hello", [](const HttpRequest& r) {
+      return HttpResponse::Json(200, "{\"peer\":\"" + r.peer + "\",\"q\":\"" +
+                                         (r.query.count("q") ? r.query.at("q") : "") + "\"}");
+    });
+    http->Route("POST", "/echo", [](const HttpRequest& r) {
+      HttpResponse out = HttpResponse::Text(201, std::string(r.Header("X-Thing").value_or("")) + ":" + r.body);
+      out.headers.emplace_back("X-Reply", "yes");
+      return out;
+    });
+    http->Route("GET", "/throw", [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("boom"); });
+    http->Route("GET", "/throw-int", [](const HttpRequest&) -> HttpResponse { throw 42; });
+    http->Route("GET", "/slow", [this](const HttpRequest&) {
+      slowEntered.set_value();
+      releaseSlow.get_future().wait();
+      return HttpResponse::Json(200, "{\"done\":true}");
+    });
+    http->SetReadinessCheck([this] { return ready.load(); });
+    http->Start();
+    base = "http://127.0.0.1:" + std::to_string(http->BoundAddress().port);
+  }
+
+  std::unique_ptr<HttpServer> http;
+  std::string base;
+  std::atomic<bool> ready{true};
+  std::promise<void> slowEntered, releaseSlow;
+};
+
+TEST_F(HttpServerTest, RoutesRequestsAndAnswersUnknownOnes) {
+  StartServer();
+  HttpClient client;
+  auto hello = client.Get(base + "/hello?q=a%20b");
+  EXPECT_EQ(hello.status, 200);
+  EXPECT_EQ(hello.body, R"({"peer":"127.0.0.1","q":"a b"})");
+  EXPECT_EQ(hello.headers["content-type"], "application/json");
+
+  auto echo = client.Post(base + "/echo", "payload", {"X-Thing: t1"});
+  EXPECT_EQ(echo.status, 201);
+  EXPECT_EQ(echo.body, "t1:payload");
+  EXPECT_EQ(echo.headers["x-reply"], "yes");
+
+  EXPECT_EQ(client.Get(base + "/nope").status, 404);
+  auto wrongMethod = client.Post(base + "/hello", "");
+  EXPECT_EQ(wrongMethod.status, 405);
+  EXPECT_EQ(wrongMethod.headers["allow"], "GET");
+}
+
+TEST_F(HttpServerTest, HandlerFailuresBecome500AndTheServerCarriesOn) {
+  StartServer();
+  HttpClient client;
+  for (const char* path : {"/throw", "/throw-int"}) {
+    auto r = client.Get(base + path);
+    EXPECT_EQ(r.status, 500) << path;
+    EXPECT_EQ(r.body, R"({"error":"internal error"})") << path;
+  }
+  EXPECT_EQ(client.Get(base + "/hello").status, 200);
+}
+
+TEST_F(HttpServerTest, BodiesOverTheLimitGet413) {
+  HttpServerOptions options;
+  options.maxBodyBytes = 1000;
+  StartServer(options);
+  HttpClient client;
+  EXPECT_EQ(client.Post(base + "/echo", std::string(1000, 'a')).status, 201);
+  auto declared = client.Post(base + "/echo", std::string(5000, 'a'));
+  EXPECT_EQ(declared.status, 413);
+  EXPECT_NE(declared.body.find("1000 bytes"), std::string::npos);
+  // Without a length the body is discarded once it passes the limit.
+  auto chunked = client.Post(base + "/echo", std::string(5000, 'a'), {"Transfer-Encoding: chunked"});
+  EXPECT_EQ(chunked.status, 413);
+  EXPECT_EQ(client.Get(base + "/hello").status, 200);
+}
+
+TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
+  StartServer();
+  HttpClient client;
+  EXPECT_EQ(client.Get(base + "/livez").status, 200);
+  EXPECT_EQ(client.Get(base + "/readyz").status, 200);
+  ready = false;
+  EXPECT_EQ(client.Get(base + "/readyz").status, 503);
+  EXPECT_EQ(client.Get(base + "/livez").status, 200);
+  client.Get(base + "/hello");
+  client.Get(base + "/hello");
+  client.Get(base + "/player/12345");
+  http->GetMetrics().Counter("things_total", "Things.").Add(3);
+
+  std::string metrics = client.Get(base + "/metrics").body;
+  EXPECT_NE(metrics.find("http_requests_total{route=\"/hello\",method=\"GET\",status=\"200\"} 2"), std::string::npos)
+      << metrics;
+  EXPECT_NE(metrics.find("http_requests_total{route=\"unmatched\",method=\"GET\",status=\"404\"} 1"),
+            std::string::npos);
+  EXPECT_EQ(metrics.find("12345"), std::string::npos) << "raw paths must not become labels";
+  EXPECT_NE(metrics.find("http_request_duration_seconds_count{route=\"/hello\",method=\"GET\"} 2"),
+            std::string::npos);
+  EXPECT_NE(metrics.find("http_requests_in_flight 1"), std::string::npos);  // the /metrics request itself
+  EXPECT_NE(metrics.find("things_total 3"), std::string::npos);
+}
+
+TEST_F(HttpServerTest, ShutdownFinishesRequestsInFlightAndRefusesNewOnes) {
+  StartServer();
+  auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
+  slowEntered.get_future().wait();
+
+  http->BeginShutdown();
+  EXPECT_FALSE(http->WaitIdle(std::chrono::milliseconds(50)));
+  auto refused = HttpClient().Get(base + "/hello");
+  EXPECT_NE(refused.status, 200);  // no listener any more: a transport error
+
+  releaseSlow.set_value();
+  auto answered = slow.get();
+  EXPECT_EQ(answered.status, 200);
+  EXPECT_EQ(answered.headers["connection"], "close");
+  EXPECT_TRUE(http->WaitIdle(std::chrono::seconds(10)));
+  http->Stop();
+}
+
+TEST(HttpServerStart, ReportsAnAddressThatCannotBeBound) {
+  HttpServerOptions options;
+  HttpServer first(options);
+  first.Start();
+  options.listen.port = first.BoundAddress().port;
+  HttpServer second(options);
+  EXPECT_THROW(second.Start(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace server

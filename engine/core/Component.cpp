@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,12 @@
 namespace engine {
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return detail::AllocateComponent(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept {
+  detail::FreeComponent(p, size);
+}
 
 Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
 Engine& Component::GetEngine() const { return _gameObject->GetEngine(); }

@@ -23,7 +23,9 @@
 // Exceptions thrown by a hook are caught at the hook, logged with the type and object name,
 // and the frame goes on.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -84,6 +86,17 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+
+  // Components of one size are allocated next to each other (see ComponentPool.h); sized
+  // delete returns the block to its class, which the virtual destructor makes exact.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
+  }
 
  protected:
   Component() = default;

@@ -28,7 +28,11 @@ Engine::~Engine() {
   _dispatcher->Close();
   // Every object gets OnDisable/OnDestroy while the subsystems it may use still exist.
   for (Scene* scene : {_activeScene.get(), _persistentScene.get()}) {
-    while (!scene->_roots.empty()) DestroyImmediate(scene->_roots.back().get());
+    while (!scene->_roots.empty()) {
+      GameObject* root = scene->_roots.back().get();
+      DestroyImmediate(root);
+      if (!scene->_roots.empty() && scene->_roots.back().get() == root) scene->_roots.pop_back();
+    }
   }
   ProcessDestroys();
   _timers.CancelAll();
@@ -53,8 +57,10 @@ void Engine::Step(double dt) {
 
   // 1. Input events.
   _dispatcher->Drain();
-  _frameInput.swap(_pendingInput);
-  _pendingInput.clear();
+  if (!_frameInput.empty() || !_pendingInput.empty()) {
+    _frameInput.swap(_pendingInput);
+    _pendingInput.clear();
+  }
   RunHooks(FramePhase::InputEvents);
   for (const InputEvent& e : _frameInput) {
     if (e.type == InputEventType::FocusGained) DeliverFocus(true);
@@ -63,7 +69,7 @@ void Engine::Step(double dt) {
 
   // 2. Fixed steps.
   detail::Lifecycle::RunStarts(*this);
-  const double fixed = Time::FixedDeltaTime();
+  const double fixed = Time::kFixedStep;
   int steps = 0;
   while (_time._fixedAccumulator + 1e-9 >= fixed && steps < Time::kMaxFixedStepsPerFrame) {
     _time._fixedAccumulator -= fixed;
@@ -154,6 +160,7 @@ void Engine::RemoveHook(HookId hook) {
 void Engine::RunHooks(FramePhase phase) {
   const int p = int(phase);
   auto& list = _hooks[p];
+  if (list.empty() && _addedHooks[p].empty()) return;
   if (_hookDepth[p] == 0 && !_addedHooks[p].empty()) {
     for (auto& h : _addedHooks[p]) {
       if (h.removed) continue;

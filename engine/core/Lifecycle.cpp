@@ -32,9 +32,27 @@ void ComponentLists::Remove(Component* c) {
   for (int p = 0; p < Component::kPhaseCount; ++p) RemoveFrom(p, c);
 }
 
-void ComponentLists::Run(Phase phase) {
-  const int p = int(phase);
-  const uint8_t bit = uint8_t(1u << p);
+namespace {
+
+template <Phase kPhase>
+void CallHook(Component* c) {
+  if constexpr (kPhase == Phase::FixedUpdate) {
+    c->FixedUpdate();
+  } else if constexpr (kPhase == Phase::Update) {
+    c->Update();
+  } else {
+    c->LateUpdate();
+  }
+}
+
+constexpr const char* kPhaseNames[] = {"FixedUpdate", "Update", "LateUpdate"};
+
+}  // namespace
+
+template <Phase kPhase>
+void ComponentLists::RunPhase() {
+  constexpr int p = int(kPhase);
+  constexpr uint8_t bit = uint8_t(1u << p);
   std::vector<Component*>& list = _lists[p];
   // Components listed during this loop (enabled by a hook) wait for the next run.
   const size_t count = list.size();
@@ -42,20 +60,22 @@ void ComponentLists::Run(Phase phase) {
     Component* c = list[i];
     if (!c) continue;
     try {
-      switch (phase) {
-        case Phase::FixedUpdate: c->FixedUpdate(); break;
-        case Phase::Update: c->Update(); break;
-        case Phase::LateUpdate: c->LateUpdate(); break;
-      }
+      CallHook<kPhase>(c);
     } catch (const std::exception& e) {
-      Lifecycle::LogHookFailure(c, phase == Phase::Update ? "Update"
-                                   : phase == Phase::FixedUpdate ? "FixedUpdate" : "LateUpdate",
-                                e.what());
+      Lifecycle::LogHookFailure(c, kPhaseNames[p], e.what());
     } catch (...) {
-      Lifecycle::LogHookFailure(c, "Update", "unknown exception");
+      Lifecycle::LogHookFailure(c, kPhaseNames[p], "unknown exception");
     }
     // The base hook clears its bit: the type does not use this phase.
     if (list[i] == c && !(c->_hooks & bit)) RemoveFrom(p, c);
+  }
+}
+
+void ComponentLists::Run(Phase phase) {
+  switch (phase) {
+    case Phase::FixedUpdate: RunPhase<Phase::FixedUpdate>(); break;
+    case Phase::Update: RunPhase<Phase::Update>(); break;
+    case Phase::LateUpdate: RunPhase<Phase::LateUpdate>(); break;
   }
 }
 

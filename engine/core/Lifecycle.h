@@ -31,6 +31,9 @@ class ComponentLists {
   std::vector<ObjectId> pendingStarts;
 
  private:
+  template <Phase kPhase>
+  void RunPhase();
+
   std::vector<Component*> _lists[Component::kPhaseCount];
   bool _dirty[Component::kPhaseCount] = {};
 };

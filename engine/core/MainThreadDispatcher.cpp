@@ -11,12 +11,15 @@ void MainThreadDispatcher::Post(std::function<void()> job) {
   std::lock_guard lock(_mutex);
   if (_closed) return;
   _queue.push_back(std::move(job));
+  _queued.store(_queue.size(), std::memory_order_release);
 }
 
 size_t MainThreadDispatcher::Drain() {
+  if (_queued.load(std::memory_order_acquire) == 0) return 0;
   {
     std::lock_guard lock(_mutex);
     _running.swap(_queue);
+    _queued.store(0, std::memory_order_release);
   }
   // Run outside the lock: a job may post again (it then runs next frame).
   const size_t count = _running.size();
@@ -44,6 +47,7 @@ void MainThreadDispatcher::Close() {
     std::lock_guard lock(_mutex);
     _closed = true;
     dropped.swap(_queue);
+    _queued.store(0, std::memory_order_release);
   }
 }
 

@@ -6,6 +6,7 @@
 // Held through a shared_ptr so a worker thread can keep posting safely after the engine is
 // gone (such jobs are dropped, never run).
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,7 @@ class MainThreadDispatcher {
   std::vector<std::function<void()>> _queue;
   std::vector<std::function<void()>> _running;
   bool _closed = false;
+  std::atomic<size_t> _queued{0};  // lets an idle Drain skip the lock
 };
 
 }  // namespace engine

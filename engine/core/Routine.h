@@ -24,7 +24,8 @@
 //   void Begin(const engine::Time& time)      // called once as the routine suspends on it
 //   R Result()                                // the value of the co_await expression
 // Poll runs once per frame in the routines phase (after Update), never in the frame the wait
-// began. A wait that needs data from another thread (an HTTP reply) keeps a shared state the
+// began. A wait that owns resources (a shared_ptr, a std::function) needs a constructor; an
+// aggregate of that kind is refused at compile time (see await_transform). A wait that needs data from another thread (an HTTP reply) keeps a shared state the
 // worker fills through the MainThreadDispatcher; Poll just reads it. See README.md.
 
 #include <concepts>
@@ -226,6 +227,13 @@ struct ChildAwaiter {
 
 template <RoutineWait W>
 auto RoutinePromise::await_transform(W&& wait) {
+  using Plain = std::remove_cvref_t<W>;
+  // GCC 12 destroys a braced aggregate temporary in a co_await operand twice; a constructor
+  // avoids it. Trivially destructible aggregates (NextFrame) are unaffected.
+  static_assert(!std::is_rvalue_reference_v<W&&> || !std::is_aggregate_v<Plain> ||
+                    std::is_trivially_destructible_v<Plain>,
+                "give this wait type a constructor: aggregate waits with members that own "
+                "resources are destroyed twice when awaited as temporaries");
   return WaitAwaiter<W>{std::forward<W>(wait)};
 }
 

@@ -148,6 +148,7 @@ size_t RoutineScheduler::Count() const {
 }
 
 void RoutineScheduler::Tick() {
+  if (_entries.empty()) return;
   _ticking = true;
   // Routines started during this tick run to their first wait at once; polling starts with the
   // next tick.

@@ -10,7 +10,7 @@ class Time {
  public:
   // Scaled time: 0 pauses deltaTime, time, fixed steps, scaled waits and scaled timers.
   float TimeScale() const { return _timeScale; }
-  void SetTimeScale(float scale) { _timeScale = scale < 0.0f ? 0.0f : scale; }
+  void SetTimeScale(float scale) { _timeScale = scale > 0.0f ? scale : 0.0f; }  // NaN, negative: 0
 
   // Scaled seconds of this frame (the fixed step while FixedUpdate runs).
   float DeltaTime() const { return _inFixedStep ? FixedDeltaTime() : _deltaTime; }
@@ -23,7 +23,8 @@ class Time {
   // Frames begun so far: 1 during the first Step.
   uint64_t FrameCount() const { return _frameCount; }
 
-  static constexpr float FixedDeltaTime() { return 0.02f; }
+  static constexpr double kFixedStep = 0.02;
+  static constexpr float FixedDeltaTime() { return float(kFixedStep); }
   // Scaled time reached by the fixed steps so far.
   double FixedTime() const { return _fixedTime; }
   bool InFixedStep() const { return _inFixedStep; }

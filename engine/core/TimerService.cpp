@@ -66,7 +66,7 @@ size_t TimerService::Count() const {
 }
 
 void TimerService::Tick() {
-  if (_ticking) return;
+  if (_ticking || _timers.empty()) return;
   _ticking = true;
   // Due timers of this tick, earliest first; ties keep scheduling order (ids grow).
   const size_t count = _timers.size();

@@ -1,0 +1,98 @@
+#include "server/logs/LogStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "server/logs/LogBatch.h"
+#include "tests/server/logs/Uploads.h"
+#include "tests/server/support/PgCluster.h"
+
+namespace server::logs {
+namespace {
+
+class LogStoreTest : public ::testing::TestWithParam<DbDialect> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == DbDialect::Sqlite) {
+      char tmpl[] = "/tmp/logstore-XXXXXX";
+      dir = mkdtemp(tmpl);
+      url = "sqlite:" + dir + "/logs.db";
+    } else {
+      url = server::test::PgCluster::Shared().CreateDatabase();
+    }
+    store = std::make_unique<LogStore>(url);
+  }
+  void TearDown() override {
+    store.reset();
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  static LogBatch Parse(const std::string& body, int64_t receivedAt) {
+    LogBatchParse p = ParseLogBatch(body);
+    EXPECT_TRUE(p.batch) << p.error;
+    p.batch->receivedAtMicros = receivedAt;
+    return std::move(*p.batch);
+  }
+
+  std::string dir, url;
+  std::unique_ptr<LogStore> store;
+};
+
+TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
+  LogBatch a = Parse(test::Batch("d1", "s1", 0, 10), 1000);
+  LogBatch again = Parse(test::Batch("d1", "s1", 5, 10), 2000);
+  LogBatch otherDevice = Parse(test::Batch("d2", "s1", 0, 3), 2000);
+  auto counts = store->Insert({&a, &again, &otherDevice});
+  ASSERT_EQ(counts.size(), 3u);
+  EXPECT_EQ(counts[0].stored, 10u);
+  EXPECT_EQ(counts[1].stored, 5u);
+  EXPECT_EQ(counts[1].duplicates, 5u);
+  EXPECT_EQ(counts[2].stored, 3u);
+  auto resent = store->Insert({&a});
+  EXPECT_EQ(resent[0].stored, 0u);
+  EXPECT_EQ(resent[0].duplicates, 10u);
+  EXPECT_EQ(store->Query({}).size(), 18u);
+
+  // A store reopened later keeps its schema and its data.
+  store = std::make_unique<LogStore>(url);
+  EXPECT_EQ(store->Query({}).size(), 18u);
+  EXPECT_EQ(store->Db().SchemaVersion(), 1);
+}
+
+TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {
+  LogBatch early = Parse(test::Batch("d", "s", 0, 3, "heartbeat"), 1'000'000);
+  LogBatch late = Parse(test::Batch("d", "s", 3, 2, "ad_show"), 5'000'000);
+  LogBatch later = Parse(test::Batch("d", "s", 5, 4, "heartbeat"), 9'000'000);
+  store->Insert({&later, &early, &late});
+
+  struct Case {
+    const char* name;
+    LogQuery query;
+    size_t expected;
+    int64_t firstReceivedAt;
+  } cases[] = {
+      {"everything, oldest first", {}, 9, 1'000'000},
+      {"by event", {std::string("heartbeat"), std::nullopt, std::nullopt}, 7, 1'000'000},
+      {"since, inclusive", {std::nullopt, int64_t{5'000'000}, std::nullopt}, 6, 5'000'000},
+      {"event and since", {std::string("heartbeat"), int64_t{2'000'000}, std::nullopt}, 4, 9'000'000},
+      {"limit", {std::nullopt, std::nullopt, int64_t{2}}, 2, 1'000'000},
+      {"unknown event", {std::string("nope"), std::nullopt, std::nullopt}, 0, 0},
+      {"event text is a value, not SQL", {std::string("x' OR '1'='1"), std::nullopt, std::nullopt}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto rows = store->Query(c.query);
+    EXPECT_EQ(rows.size(), c.expected) << c.name;
+    if (!rows.empty()) {
+      EXPECT_EQ(rows[0].receivedAtMicros, c.firstReceivedAt) << c.name;
+    }
+  }
+  auto one = store->Query({std::string("ad_show"), std::nullopt, int64_t{1}});
+  ASSERT_EQ(one.size(), 1u);
+  EXPECT_NE(one[0].json.find(R"("ev":"ad_show")"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LogStoreTest, ::testing::Values(DbDialect::Sqlite, DbDialect::Postgres),
+                         [](const auto& info) { return info.param == DbDialect::Sqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
+}  // namespace server::logs

@@ -15,6 +15,7 @@ std::function<int64_t()> g_timestampSource;
 std::string g_assetsRoot;
 
 struct RequestWait {
+  explicit RequestWait(engine::HttpRequestPtr r) : request(std::move(r)) {}
   engine::HttpRequestPtr request;
   bool Poll(const engine::Time&) const { return request->done(); }
 };

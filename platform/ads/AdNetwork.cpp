@@ -63,7 +63,7 @@ void AdNetwork::StopWorker() {
 void AdNetwork::WorkerLoop() {
   std::unique_lock lock(_mutex);
   for (;;) {
-    _wake.wait(lock, [&] { return _stop || (!_jobs.empty() && _jobs.top().due <= _now); });
+    _wake.wait(lock, [&] { return _stop || (_pumping && !_jobs.empty() && _jobs.top().due <= _now); });
     if (_stop) break;
     Job job = _jobs.top();
     _jobs.pop();
@@ -88,8 +88,10 @@ void AdNetwork::ScheduleLocked(double delay, std::function<void()> fn) {
 void AdNetwork::Advance(double seconds) {
   std::unique_lock lock(_mutex);
   if (seconds > 0.0) _now += seconds;
+  _pumping = true;
   _wake.notify_one();
   _idle.wait(lock, [&] { return _stop || (!_busy && (_jobs.empty() || _jobs.top().due > _now)); });
+  _pumping = false;
 }
 
 double AdNetwork::Now() const {
@@ -407,6 +409,7 @@ void AdNetwork::Reset() {
     _nextSeq = 1;
     _now = 0.0;
     _busy = false;
+    _pumping = false;
     _runningSubscription = 0;
     _subscriptions.clear();
     _units.clear();

@@ -5,8 +5,10 @@
 //
 // Time. The network keeps its own clock, moved only by Advance(seconds): the game's frame loop
 // advances it by each frame's real (unscaled) dt (AdOverlayLayer), so ads count down while the
-// game is paused; tests advance it by hand. Advance returns once the worker has raised every
-// event due by the new time, so a test (or a frame) that advanced the clock sees all of them.
+// game is paused; tests advance it by hand. The worker raises events only inside Advance, and
+// Advance returns once it has raised every event due by the new time (including those the
+// callbacks cause), so events land at a fixed point of a frame: a run is deterministic.
+// Advance(0) delivers what is due without moving the clock.
 //
 // A shown full-screen ad counts down five seconds. A rewarded video grants its reward when the
 // countdown ends (the reward event), then closes by itself one second later; pressing close
@@ -184,6 +186,7 @@ class AdNetwork {
   double _now = 0.0;
   bool _stop = false;
   bool _busy = false;
+  bool _pumping = false;  // inside Advance: the worker may run due jobs
   uint64_t _runningSubscription = 0;
   std::thread _worker;
   std::thread::id _workerId;

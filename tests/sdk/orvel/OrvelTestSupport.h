@@ -19,6 +19,7 @@
 #include "sdk/orvel/OrvelAnalytics.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/orvel/OrvelHttp.h"
+#include "tests/sdk/orvel/RecordingServer.h"
 
 namespace OrvelNS::test {
 
@@ -48,6 +49,8 @@ class OrvelRun : public ::testing::Test {
     attribution.delaySeconds = 1.0;
     platform::AttributionProvider::Shared().SetSettings(attribution);
     platform::AdNetwork::Shared().SetLoadLatency(0.5);
+    // Uploads go nowhere unless a test points them at a server.
+    PointLogsAt("http://127.0.0.1:" + std::to_string(ClosedLoopbackPort()) + "/logstores/sdklog/track");
   }
   void TearDown() override {
     // The engine goes first (its objects hold SDK state), then the run's statics.

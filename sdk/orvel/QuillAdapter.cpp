@@ -167,19 +167,25 @@ void QuillBannerController::Init(const std::string& unit) {
   hasInit = true;
   _network.SetBannerBackgroundColor(unit, 0xFFFFFF);
   _network.CreateBanner(unit);
+  if (_showRequested) _network.ShowBanner(unit);
 }
 
 void QuillBannerController::ShowOrReShowBanner(BannerPos pos) {
-  if (!hasInit) return;
   lastPos = pos;
+  if (!hasInit) {
+    _showRequested = true;
+    return;
+  }
   _network.ShowBanner(placementId);
 }
 
 void QuillBannerController::HideBanner() {
+  _showRequested = false;
   if (hasInit) _network.HideBanner(placementId);
 }
 
 void QuillBannerController::RemoveBanner() {
+  _showRequested = false;
   if (hasInit) _network.HideBanner(placementId);
 }
 

@@ -102,6 +102,9 @@ class QuillBannerController {
  private:
   platform::AdNetwork& _network;
   uint64_t _subscription = 0;
+  // A show asked for before the network finished initialising; Init honours it, so the banner
+  // the game shows at start appears once the unit exists.
+  std::atomic<bool> _showRequested{false};
 };
 
 class QuillAdapter : public AdapterInterface {

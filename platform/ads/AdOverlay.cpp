@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -15,33 +16,9 @@ namespace {
 
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf";
 
-// Fonts by pixel size, opened on first use and kept for the process (SDL_ttf wants them closed
-// before TTF_Quit, which this process never calls).
-TTF_Font* Font(int size) {
-  static std::mutex mutex;
-  static std::map<int, TTF_Font*> fonts;
-  static bool ready = false, failed = false;
-  std::lock_guard lock(mutex);
-  if (failed) return nullptr;
-  if (!ready) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-      failed = true;
-      engine::Log::Warning(std::string("ad overlay: text disabled, TTF_Init failed: ") + TTF_GetError());
-      return nullptr;
-    }
-    ready = true;
-  }
-  auto it = fonts.find(size);
-  if (it != fonts.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(kFontPath, size);
-  if (!font) {
-    failed = true;
-    engine::Log::Warning(std::string("ad overlay: text disabled, cannot open ") + kFontPath + ": " + TTF_GetError());
-    return nullptr;
-  }
-  fonts[size] = font;
-  return font;
-}
+thread_local AdFonts* t_fonts = nullptr;
+
+TTF_Font* Font(int size) { return t_fonts ? t_fonts->Get(size) : nullptr; }
 
 SDL_Rect ToSdl(const AdRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
@@ -133,6 +110,32 @@ void PaintBanner(SDL_Renderer* r, const AdOverlayLayout& l, const BannerState& b
 
 }  // namespace
 
+AdFonts::AdFonts() {
+  if (TTF_Init() != 0) {
+    engine::Log::Warning(std::string("ad overlay: text disabled, TTF_Init failed: ") + TTF_GetError());
+    _failed = true;
+  }
+}
+
+AdFonts::~AdFonts() {
+  for (auto& [size, font] : _fonts) TTF_CloseFont(font);
+  if (!_failed) TTF_Quit();
+}
+
+TTF_Font* AdFonts::Get(int size) {
+  if (_failed) return nullptr;
+  auto it = _fonts.find(size);
+  if (it != _fonts.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(kFontPath, size);
+  if (!font) {
+    engine::Log::Warning(std::string("ad overlay: text disabled, cannot open ") + kFontPath + ": " + TTF_GetError());
+    _failed = true;
+    return nullptr;
+  }
+  _fonts[size] = font;
+  return font;
+}
+
 AdOverlayLayout ComputeAdOverlayLayout(int width, int height) {
   AdOverlayLayout l;
   l.screen = {0, 0, width, height};
@@ -148,7 +151,10 @@ AdOverlayLayout ComputeAdOverlayLayout(int width, int height) {
 }
 
 void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScreenAdState& fullScreen,
-                    const BannerState& banner) {
+                    const BannerState& banner, AdFonts* fonts) {
+  std::optional<AdFonts> ownFonts;
+  if (!fonts && (fullScreen.showing || banner.visible)) fonts = &ownFonts.emplace();
+  t_fonts = fonts;
   const AdOverlayLayout layout = ComputeAdOverlayLayout(width, height);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   if (fullScreen.showing) {
@@ -156,6 +162,7 @@ void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScr
   } else if (banner.visible) {
     PaintBanner(renderer, layout, banner);
   }
+  t_fonts = nullptr;
 }
 
 AdOverlayLayer::AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenSize screenSize)
@@ -188,9 +195,9 @@ void AdOverlayLayer::OnFrame(engine::Engine& engine) {
   }
 }
 
-void AdOverlayLayer::Paint(SDL_Renderer* renderer) const {
+void AdOverlayLayer::Paint(SDL_Renderer* renderer) {
   const auto [w, h] = _screenSize();
-  PaintAdOverlay(renderer, w, h, _network.FullScreen(), _network.Banner());
+  PaintAdOverlay(renderer, w, h, _network.FullScreen(), _network.Banner(), &_fonts);
 }
 
 }  // namespace platform

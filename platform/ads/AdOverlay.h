@@ -6,8 +6,10 @@
 // (the window's, or an offscreen one for screenshots).
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -30,10 +32,24 @@ struct AdOverlayLayout {
 
 AdOverlayLayout ComputeAdOverlayLayout(int width, int height);
 
+// The overlay's fonts by pixel size, opened on first use and closed with the object.
+class AdFonts {
+ public:
+  AdFonts();
+  ~AdFonts();
+  AdFonts(const AdFonts&) = delete;
+  AdFonts& operator=(const AdFonts&) = delete;
+  TTF_Font* Get(int size);
+
+ private:
+  std::map<int, TTF_Font*> _fonts;
+  bool _failed = false;
+};
+
 // Draws the full-screen ad when one shows, else the banner when visible. Text needs the Noto
-// fonts; without them the shapes are still drawn.
+// fonts (opened for this call when `fonts` is null); without them the shapes are still drawn.
 void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScreenAdState& fullScreen,
-                    const BannerState& banner);
+                    const BannerState& banner, AdFonts* fonts = nullptr);
 
 class AdOverlayLayer : public engine::Subsystem {
  public:
@@ -42,8 +58,8 @@ class AdOverlayLayer : public engine::Subsystem {
   AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenSize screenSize = {});
   ~AdOverlayLayer() override;
 
-  // Draws onto `renderer` at the window size; the renderer's render hook calls it last.
-  void Paint(SDL_Renderer* renderer) const;
+  // Draws onto `renderer` at the window size; the renderer's last pass calls it.
+  void Paint(SDL_Renderer* renderer);
 
  private:
   void OnFrame(engine::Engine& engine);
@@ -52,6 +68,7 @@ class AdOverlayLayer : public engine::Subsystem {
   AdNetwork& _network;
   ScreenSize _screenSize;
   engine::HookId _hook;
+  AdFonts _fonts;
 };
 
 }  // namespace platform

@@ -7,19 +7,19 @@
 namespace engine {
 
 CommandLine& CommandLine::AddFlag(std::string name, std::string help) {
-  _specs.push_back({std::move(name), {}, std::move(help), {}});
+  _flags.push_back({std::move(name), {}, std::move(help), {}});
   return *this;
 }
 
 CommandLine& CommandLine::AddOption(std::string name, std::string valueName, std::string help,
                                     std::string defaultValue) {
   if (valueName.empty()) valueName = "VALUE";
-  _specs.push_back({std::move(name), std::move(valueName), std::move(help), std::move(defaultValue)});
+  _flags.push_back({std::move(name), std::move(valueName), std::move(help), std::move(defaultValue)});
   return *this;
 }
 
-const CommandLine::Spec* CommandLine::FindSpec(std::string_view name) const {
-  for (const auto& s : _specs)
+const CommandLine::FlagDef* CommandLine::FindFlag(std::string_view name) const {
+  for (const auto& s : _flags)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -48,8 +48,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args) {
       name.resize(eq);
       inlineValue = true;
     }
-    const Spec* spec = FindSpec(name);
-    if (!spec) {
+    const FlagDef* flag = FindFlag(name);
+    if (!flag) {
       _error = "unknown flag --" + name;
       return false;
     }
@@ -57,14 +57,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args) {
       _error = "--" + name + " given twice";
       return false;
     }
-    if (spec->valueName.empty()) {
+    if (flag->valueName.empty()) {
       if (inlineValue) {
         _error = "--" + name + " takes no value";
         return false;
       }
     } else if (!inlineValue) {
       if (i + 1 >= args.size()) {
-        _error = "--" + name + " needs a value (" + spec->valueName + ")";
+        _error = "--" + name + " needs a value (" + flag->valueName + ")";
         return false;
       }
       value = args[++i];
@@ -76,10 +76,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args) {
 
 std::string CommandLine::Usage() const {
   std::string out = "usage: " + _program;
-  for (const auto& s : _specs)
+  for (const auto& s : _flags)
     out += " [--" + s.name + (s.valueName.empty() ? "" : " " + s.valueName) + "]";
   out += "\n";
-  for (const auto& s : _specs) {
+  for (const auto& s : _flags) {
     std::string left = "  --" + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
     if (left.size() < 24) left.resize(24, ' ');
     out += left + "  " + s.help;
@@ -98,8 +98,8 @@ bool CommandLine::Has(std::string_view name) const {
 std::string CommandLine::Get(std::string_view name) const {
   for (const auto& [n, v] : _given)
     if (n == name) return v;
-  const Spec* spec = FindSpec(name);
-  return spec ? spec->defaultValue : std::string{};
+  const FlagDef* flag = FindFlag(name);
+  return flag ? flag->defaultValue : std::string{};
 }
 
 std::optional<long long> CommandLine::GetInt(std::string_view name) const {

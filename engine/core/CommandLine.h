@@ -35,16 +35,16 @@ class CommandLine {
   const std::vector<std::string>& Positional() const { return _positional; }
 
  private:
-  struct Spec {
+  struct FlagDef {
     std::string name;
     std::string valueName;  // empty: a switch
     std::string help;
     std::string defaultValue;
   };
-  const Spec* FindSpec(std::string_view name) const;
+  const FlagDef* FindFlag(std::string_view name) const;
 
   std::string _program;
-  std::vector<Spec> _specs;
+  std::vector<FlagDef> _flags;
   std::vector<std::pair<std::string, std::string>> _given;
   std::vector<std::string> _positional;
   mutable std::string _error;

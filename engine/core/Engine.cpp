@@ -23,7 +23,6 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-  _shuttingDown = true;
   _routines.StopAll();
   _dispatcher->Close();
   // Every object gets OnDisable/OnDestroy while the subsystems it may use still exist.

@@ -191,7 +191,6 @@ class Engine {
   bool _inFrame = false;
   int _destroyDepth = 0;
   bool _processingDestroys = false;
-  bool _shuttingDown = false;
 };
 
 // Free forms of the destroy calls, for code that holds only the object.

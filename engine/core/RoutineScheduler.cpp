@@ -12,6 +12,7 @@ struct RoutineEntry {
   Routine root;
   std::coroutine_handle<RoutinePromise> active;  // the innermost routine of the await chain
   WaitSlot wait;
+  uint64_t waitFrame = 0;  // frame in which the current wait began; polled from the next one
   ObjectHandle owner;
   bool hasOwner = false;
   std::string label;
@@ -22,7 +23,10 @@ struct RoutineEntry {
 };
 
 const Time& EntryTime(RoutineEntry* entry) { return *entry->time; }
-void EntrySetWait(RoutineEntry* entry, WaitSlot slot) { entry->wait = slot; }
+void EntrySetWait(RoutineEntry* entry, WaitSlot slot) {
+  entry->wait = slot;
+  entry->waitFrame = entry->time->FrameCount();
+}
 void EntrySetActive(RoutineEntry* entry, std::coroutine_handle<RoutinePromise> active) {
   entry->active = active;
 }
@@ -160,6 +164,7 @@ void RoutineScheduler::Tick() {
       Stop({e.id});
       continue;
     }
+    if (e.wait.poll && e.waitFrame == _time.FrameCount()) continue;
     bool ready = true;
     if (e.wait.poll) {
       try {

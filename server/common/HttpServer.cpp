@@ -15,8 +15,17 @@
 
 #include "server/common/Config.h"
 #include "server/common/JsonLog.h"
+#include "server/common/WorkerPool.h"
 
 namespace server {
+
+struct HttpServerCallbacks {
+  static MHD_Result OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                             const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, MHD_RequestTerminationCode toe);
+  static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                          const HttpResponse& response);
+};
 
 struct HttpServer::RequestContext {
   HttpRequest request;
@@ -26,6 +35,8 @@ struct HttpServer::RequestContext {
   int status = 0;
   bool tooLarge = false;
   bool busy = false;
+  bool dispatched = false;
+  HttpResponse response;  // written by the worker before it resumes the connection
   size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
   bool answered = false;
 };
@@ -147,21 +158,26 @@ void HttpServer::Start() {
   bool ipv6 = result->ai_family == AF_INET6;
   freeaddrinfo(result);
 
-  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG;
+  unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG |
+                   MHD_ALLOW_SUSPEND_RESUME;
   if (ipv6) flags |= MHD_USE_IPv6;
+  // The workers exist before the first request can arrive.
+  _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, reinterpret_cast<MHD_AccessHandlerCallback>(&HttpServer::OnAccess), this,
+      flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
-      MHD_OPTION_THREAD_POOL_SIZE, static_cast<unsigned>(std::max(1u, _options.threads)),
+      MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, _options.ioThreads),
       MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
-      MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<MHD_RequestCompletedCallback>(&HttpServer::OnCompleted), this,
+      MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_END);
   if (!_daemon) {
-    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(errno));
+    int err = errno;
+    _workers.reset();
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
@@ -183,12 +199,22 @@ bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
 void HttpServer::Stop() {
   if (!_daemon) return;
   BeginShutdown();
+  // Every suspended connection is resumed by its job, and libmicrohttpd must see them all
+  // resumed before it stops; requests that reach the end of their body from now on get 503.
+  {
+    std::unique_lock lock(_dispatchMutex);
+    _dispatchClosed = true;
+    _resumed.wait(lock, [this] { return _suspended == 0; });
+  }
+  _workers->Stop();
   MHD_stop_daemon(_daemon);
   _daemon = nullptr;
+  _workers.reset();
 }
 
-int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
-                         const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                                         const char*, const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+  using RequestContext = HttpServer::RequestContext;
   auto* self = static_cast<HttpServer*>(cls);
   auto* ctx = static_cast<RequestContext*>(*reqCls);
   if (!ctx) {
@@ -205,16 +231,16 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
     ctx->methodLabel = MethodLabel(ctx->request.method);
 
     if (self->_stopping.load()) {
-      return self->Queue(connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
     }
     if (auto length = ctx->request.Header("content-length")) {
       unsigned long long n = std::strtoull(std::string(*length).c_str(), nullptr, 10);
       if (n > self->_options.maxBodyBytes) {
-        return self->Queue(connection, *ctx,
+        return Queue(self, connection, *ctx,
                            HttpResponse::Error(413, "request body exceeds " +
                                                         std::to_string(self->_options.maxBodyBytes) + " bytes"));
       }
-      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return self->Queue(connection, *ctx, BusyResponse());
+      if (!self->Reserve(*ctx, static_cast<size_t>(n))) return Queue(self, connection, *ctx, BusyResponse());
       ctx->request.body.reserve(static_cast<size_t>(n));
     }
     return MHD_YES;
@@ -243,18 +269,36 @@ int HttpServer::OnAccess(void* cls, MHD_Connection* connection, const char* url,
     *uploadDataSize = 0;
     return MHD_YES;
   }
-  if (ctx->busy) return self->Queue(connection, *ctx, BusyResponse());
+  if (ctx->busy) return Queue(self, connection, *ctx, BusyResponse());
   if (ctx->tooLarge) {
-    return self->Queue(connection, *ctx,
+    return Queue(self, connection, *ctx,
                        HttpResponse::Error(413, "request body exceeds " +
                                                     std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
-  HttpResponse response = self->Dispatch(*ctx);
-  // The body is done with once handled; its budget goes back before the answer is sent.
-  ctx->request.body.clear();
-  ctx->request.body.shrink_to_fit();
-  self->Release(*ctx);
-  return self->Queue(connection, *ctx, response);
+  if (ctx->dispatched) return Queue(self, connection, *ctx, ctx->response);  // called again after the resume
+  // The connection stays suspended (no callbacks, no timeout) until its handler is done; the
+  // context lives until the request completes, which cannot happen while suspended.
+  {
+    std::lock_guard lock(self->_dispatchMutex);
+    if (self->_dispatchClosed) {
+      return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    ++self->_suspended;  // counted before the suspend, so Stop() waits for the resume
+  }
+  ctx->dispatched = true;
+  MHD_suspend_connection(connection);
+  self->_workers->Post([self, ctx, connection] {
+    ctx->response = self->Dispatch(*ctx);
+    // The body is done with once handled; its budget goes back before the answer is sent.
+    ctx->request.body.clear();
+    ctx->request.body.shrink_to_fit();
+    self->Release(*ctx);
+    MHD_resume_connection(connection);
+    std::lock_guard lock(self->_dispatchMutex);
+    --self->_suspended;
+    self->_resumed.notify_all();
+  });
+  return MHD_YES;
 }
 
 bool HttpServer::Reserve(RequestContext& ctx, size_t bytes) {
@@ -296,7 +340,8 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
   return HttpResponse::Error(500, "internal error");
 }
 
-int HttpServer::Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response) {
+MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
+                                      const HttpResponse& response) {
   ctx.answered = true;
   ctx.status = response.status;
   MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
@@ -304,15 +349,15 @@ int HttpServer::Queue(MHD_Connection* connection, RequestContext& ctx, const Htt
   if (!r) return MHD_NO;
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
-  if (_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  if (self->_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
   MHD_destroy_response(r);
   return rc;
 }
 
-void HttpServer::OnCompleted(void* cls, MHD_Connection*, void** reqCls, int) {
+void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls, MHD_RequestTerminationCode) {
   auto* self = static_cast<HttpServer*>(cls);
-  auto* ctx = static_cast<RequestContext*>(*reqCls);
+  auto* ctx = static_cast<HttpServer::RequestContext*>(*reqCls);
   if (!ctx) return;
   *reqCls = nullptr;
   self->Release(*ctx);

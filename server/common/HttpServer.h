@@ -1,7 +1,8 @@
 #pragma once
 // A small HTTP server on libmicrohttpd: exact routes (method + path) to handlers that take a
-// request record and return a response value. Handlers run on a pool of threads and must be
-// thread-safe. Every failure inside a handler, exceptions included, becomes a 500 with a JSON
+// request record and return a response value. Handlers run on a pool of worker threads and
+// must be thread-safe; while one runs, its connection is suspended, so a handler that waits
+// (for a commit, say) never holds up the connections served by the same I/O thread. Every failure inside a handler, exceptions included, becomes a 500 with a JSON
 // error at one boundary; nothing throws past it.
 //
 // Built in: GET /livez (200 while the process runs), GET /readyz (200 only when the readiness
@@ -33,6 +34,7 @@ struct MHD_Connection;
 namespace server {
 
 class Config;
+class WorkerPool;
 
 struct HttpServerOptions {
   ListenAddress listen{"127.0.0.1", 0};
@@ -40,7 +42,8 @@ struct HttpServerOptions {
   unsigned readTimeoutSeconds = 10;       // a connection idle this long is closed
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
-  unsigned threads = 8;
+  unsigned threads = 8;     // handler threads
+  unsigned ioThreads = 2;   // libmicrohttpd polling threads
   size_t connectionMemoryBytes = 64 * 1024;  // per-connection buffer for headers and reads
   // Cap on the bodies held across all connections at once (being received or handled);
   // a request that would pass it gets 429 with Retry-After. 0: no cap.
@@ -73,6 +76,8 @@ class HttpServer {
   void BeginShutdown();
   // Returns false when requests were still in flight after `timeout`.
   bool WaitIdle(std::chrono::milliseconds timeout);
+  // Lets the handlers still running finish (their answers are dropped if the connection is
+  // gone), then closes every connection.
   void Stop();
 
   Metrics& GetMetrics() { return _metrics; }
@@ -80,11 +85,8 @@ class HttpServer {
 
  private:
   struct RequestContext;
-  static int OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                      const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
-  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, int toe);
+  friend struct HttpServerCallbacks;  // the libmicrohttpd callbacks, in the .cpp
   HttpResponse Dispatch(RequestContext& ctx);
-  int Queue(MHD_Connection* connection, RequestContext& ctx, const HttpResponse& response);
   bool Reserve(RequestContext& ctx, size_t bytes);
   void Release(RequestContext& ctx);
 
@@ -92,12 +94,19 @@ class HttpServer {
   std::map<std::string, std::map<std::string, HttpHandler>> _routes;  // path -> method -> handler
   std::function<bool()> _readiness;
   Metrics _metrics;
+  std::unique_ptr<WorkerPool> _workers;
   MHD_Daemon* _daemon = nullptr;
   uint16_t _boundPort = 0;
   std::atomic<bool> _stopping{false};
   std::atomic<size_t> _pendingBodyBytes{0};
   std::mutex _idleMutex;
   std::condition_variable _idle;
+  // Guards handing requests to the workers against Stop(): libmicrohttpd must not be
+  // stopped while a connection is suspended.
+  std::mutex _dispatchMutex;
+  std::condition_variable _resumed;
+  bool _dispatchClosed = false;
+  int _suspended = 0;
 };
 
 }  // namespace server

@@ -87,6 +87,7 @@ class PostgresDatabase final : public Database {
   }
 
   void ExecuteScript(std::string_view sql) override {
+    if (PQstatus(_conn) == CONNECTION_BAD) PQreset(_conn);
     std::string text(sql);
     PgResult r(PQexec(_conn, text.c_str()));
     Check(r.get(), sql);
@@ -96,9 +97,7 @@ class PostgresDatabase final : public Database {
     try {
       return !Query("SELECT 1", {}).empty();
     } catch (const DbError&) {
-      // A dropped connection is reopened once so that readiness recovers with the server.
-      PQreset(_conn);
-      return PQstatus(_conn) == CONNECTION_OK;
+      return false;
     }
   }
 
@@ -115,6 +114,10 @@ class PostgresDatabase final : public Database {
   }
 
   PGresult* Run(std::string_view sql, const std::vector<DbValue>& params) {
+    // A connection lost to a server restart stays broken; reconnect before the next
+    // statement so that a long-running writer recovers with the server. A transaction that
+    // was open is gone with the old connection, and its statements already failed.
+    if (PQstatus(_conn) == CONNECTION_BAD) PQreset(_conn);
     std::string key(sql);
     auto it = _converted.find(key);
     if (it == _converted.end()) it = _converted.emplace(key, ToDollarPlaceholders(sql)).first;

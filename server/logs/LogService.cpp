@@ -167,10 +167,10 @@ int RunLogQuery(const std::vector<std::string>& args) {
       if (*query.limit < 0) throw ConfigError("flag --limit: expected a count of zero or more");
     }
     LogStore store(config.Get("db"));
-    for (const StoredRecord& r : store.Query(query)) {
+    store.ForEach(query, [](const StoredRecord& r) {
       std::string line = "{\"receivedAt\":\"" + FormatIsoUtc(r.receivedAtMicros) + "\",\"record\":" + r.json + "}\n";
       std::fwrite(line.data(), 1, line.size(), stdout);
-    }
+    });
     std::fflush(stdout);
     return 0;
   } catch (const ConfigError& e) {

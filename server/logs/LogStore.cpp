@@ -1,5 +1,7 @@
 #include "server/logs/LogStore.h"
 
+#include <algorithm>
+
 namespace server::logs {
 namespace {
 
@@ -69,27 +71,49 @@ std::vector<StoreCounts> LogStore::Insert(const std::vector<const LogBatch*>& ba
 }
 
 std::vector<StoredRecord> LogStore::Query(const LogQuery& query) {
-  // Fixed fragments only; every value is a parameter.
-  std::string sql = "SELECT received_at, record FROM log_records WHERE 1 = 1";
-  std::vector<DbValue> params;
+  std::vector<StoredRecord> out;
+  ForEach(query, [&](const StoredRecord& r) { out.push_back(r); });
+  return out;
+}
+
+void LogStore::ForEach(const LogQuery& query, const std::function<void(const StoredRecord&)>& each,
+                       int64_t pageSize) {
+  // Keyset pages on (received_at, id), the order of the index on receive time plus the
+  // row id. Fixed fragments only; every value is a parameter.
+  std::string filter;
+  std::vector<DbValue> base;
   if (query.event) {
-    sql += " AND ev = ?";
-    params.emplace_back(*query.event);
+    filter += " AND ev = ?";
+    base.emplace_back(*query.event);
   }
   if (query.sinceMicros) {
-    sql += " AND received_at >= ?";
-    params.emplace_back(*query.sinceMicros);
+    filter += " AND received_at >= ?";
+    base.emplace_back(*query.sinceMicros);
   }
-  sql += " ORDER BY received_at, id";
-  if (query.limit) {
-    sql += " LIMIT ?";
-    params.emplace_back(*query.limit);
+  const std::string first = "SELECT id, received_at, record FROM log_records WHERE 1 = 1" + filter +
+                            " ORDER BY received_at, id LIMIT ?";
+  const std::string next = "SELECT id, received_at, record FROM log_records WHERE 1 = 1" + filter +
+                           " AND (received_at > ? OR (received_at = ? AND id > ?)) ORDER BY received_at, id LIMIT ?";
+  int64_t remaining = query.limit.value_or(-1);
+  std::optional<StoredRecord> last;
+  while (remaining != 0) {
+    int64_t page = remaining < 0 ? pageSize : std::min(pageSize, remaining);
+    std::vector<DbValue> params = base;
+    if (last) {
+      params.emplace_back(last->receivedAtMicros);
+      params.emplace_back(last->receivedAtMicros);
+      params.emplace_back(last->id);
+    }
+    params.emplace_back(page);
+    std::vector<DbRow> rows = _db->Query(last ? next : first, params);
+    for (const DbRow& row : rows) {
+      StoredRecord r{std::stoll(row[0].value_or("0")), std::stoll(row[1].value_or("0")), row[2].value_or("{}")};
+      each(r);
+      last = std::move(r);
+    }
+    if (remaining > 0) remaining -= static_cast<int64_t>(rows.size());
+    if (static_cast<int64_t>(rows.size()) < page) break;
   }
-  std::vector<StoredRecord> out;
-  for (const DbRow& row : _db->Query(sql, params)) {
-    out.push_back({std::stoll(row[0].value_or("0")), row[1].value_or("{}")});
-  }
-  return out;
 }
 
 }  // namespace server::logs

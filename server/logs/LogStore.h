@@ -6,6 +6,7 @@
 // Owns one Database connection: use a LogStore from one thread at a time.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct LogQuery {
 };
 
 struct StoredRecord {
+  int64_t id = 0;
   int64_t receivedAtMicros = 0;
   std::string json;
 };
@@ -41,6 +43,9 @@ class LogStore {
   // counts of each batch. Throws DbError, and then nothing of these batches is stored.
   std::vector<StoreCounts> Insert(const std::vector<const LogBatch*>& batches);
   std::vector<StoredRecord> Query(const LogQuery& query);
+  // Calls `each` for every matching record, oldest first, reading `pageSize` rows at a time so
+  // that a large store is never held in memory at once.
+  void ForEach(const LogQuery& query, const std::function<void(const StoredRecord&)>& each, int64_t pageSize = 1000);
   bool Ping() { return _db->Ping(); }
   Database& Db() { return *_db; }
 

@@ -111,6 +111,19 @@ TEST(Engine, InputEventsReachInputHooksInTheNextFrame) {
   seen.clear();
   d.StepFrame();
   EXPECT_TRUE(seen.empty());  // delivered once
+
+  // The driver's gestures spread over frames: one event per frame.
+  std::vector<std::pair<uint64_t, InputEventType>> timeline;
+  d.engine.AddHook(FramePhase::InputEvents, [&](Engine& e) {
+    for (const auto& ev : e.FrameInput()) timeline.emplace_back(e.GetTime().FrameCount(), ev.type);
+  });
+  const uint64_t start = d.engine.GetTime().FrameCount();
+  d.Drag({0, 0}, {30, 0}, 3);
+  ASSERT_EQ(timeline.size(), 5u);
+  EXPECT_EQ(timeline.front(), std::make_pair(start + 1, InputEventType::PointerDown));
+  EXPECT_EQ(timeline[3], std::make_pair(start + 4, InputEventType::PointerMove));
+  EXPECT_EQ(timeline.back(), std::make_pair(start + 5, InputEventType::PointerUp));
+  EXPECT_EQ(seen.back().position, (Vector2{30, 0}));
 }
 
 TEST(Engine, DispatcherRunsJobsFromOtherThreadsOnTheMainThread) {

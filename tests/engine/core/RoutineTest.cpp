@@ -240,6 +240,28 @@ TEST(Routine, CustomWaitResumesWithItsResult) {
   EXPECT_EQ(got, 42);
 }
 
+TEST(Routine, AWaitBegunDuringUpdateIsFirstPolledNextFrame) {
+  struct Starter : Component {
+    int* resumedAt = nullptr;
+    bool started = false;
+    void Update() override {
+      if (started) return;
+      started = true;
+      StartCoroutine([](Starter* self) -> Routine {
+        co_await WaitUntil([] { return true; });
+        *self->resumedAt = int(self->GetTime().FrameCount());
+      }(this));
+    }
+  };
+  TestDriver d;
+  int resumedAt = 0;
+  d.engine.CreateGameObject("S")->AddComponent<Starter>()->resumedAt = &resumedAt;
+  d.StepFrame();
+  EXPECT_EQ(resumedAt, 0);
+  d.StepFrame();
+  EXPECT_EQ(resumedAt, 2);
+}
+
 TEST(Routine, WaitUntilPollsEachFrame) {
   TestDriver d;
   auto* r = d.engine.CreateGameObject("R")->AddComponent<Runner>();

@@ -90,6 +90,17 @@ TEST_P(DatabaseTest, TransactionsCommitOrRollBack) {
   EXPECT_TRUE(db->Ping());
 }
 
+TEST(PostgresDatabase, ReconnectsAfterItsConnectionWasDropped) {
+  std::string url = test::PgCluster::Shared().CreateDatabase();
+  auto db = Database::Open(url);
+  auto admin = Database::Open(url);
+  std::string pid = *db->Query("SELECT pg_backend_pid()")[0][0];
+  admin->Query("SELECT pg_terminate_backend(?::int)", {int64_t{std::stoll(pid)}});
+  EXPECT_THROW(db->Query("SELECT 1"), DbError);  // the statement that finds the connection gone
+  EXPECT_TRUE(db->Ping());
+  EXPECT_NE(*db->Query("SELECT pg_backend_pid()")[0][0], pid);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DatabaseTest, ::testing::Values(DbDialect::Sqlite, DbDialect::Postgres),
                          [](const auto& info) { return info.param == DbDialect::Sqlite ? "Sqlite" : "Postgres"; });
 

@@ -117,13 +117,19 @@ TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
 
 TEST_F(HttpServerTest, ShutdownFinishesRequestsInFlightAndRefusesNewOnes) {
   StartServer();
+  HttpClient keptAlive;
+  ASSERT_EQ(keptAlive.Get(base + "/hello").status, 200);
   auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
   slowEntered.get_future().wait();
 
   http->BeginShutdown();
   EXPECT_FALSE(http->WaitIdle(std::chrono::milliseconds(50)));
   auto refused = HttpClient().Get(base + "/hello");
-  EXPECT_NE(refused.status, 200);  // no listener any more: a transport error
+  EXPECT_EQ(refused.status, 0) << "no listener any more: a transport error";
+  // A connection opened before the shutdown may still carry a request: it is refused.
+  auto late = keptAlive.Get(base + "/hello");
+  EXPECT_EQ(late.status, 503);
+  EXPECT_EQ(late.headers["connection"], "close");
 
   releaseSlow.set_value();
   auto answered = slow.get();

@@ -1,7 +1,11 @@
 // The real log-server executable on port 0, driven with a real HTTP client.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +21,7 @@
 #include "server/logs/LogStore.h"
 #include "tests/server/logs/Uploads.h"
 #include "tests/server/support/HttpClient.h"
+#include "tests/server/support/PgCluster.h"
 #include "tests/server/support/ServiceProcess.h"
 #include "tests/server/support/Subprocess.h"
 
@@ -100,6 +105,44 @@ TEST_F(LogServerProcess, ServesUploadsAndTheQueryCommandFiltersThem) {
   CommandResult bad = Query({"--since", "last tuesday"});
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_NE(bad.output.find("--since"), std::string::npos);
+}
+
+TEST_F(LogServerProcess, StoresInPostgreSQL) {
+  db = server::test::PgCluster::Shared().CreateDatabase();
+  auto server = Start();
+  HttpClient client;
+  std::string batch = Batch("d", "s", 0, 50, "ad_click");
+  ASSERT_EQ(client.Post(server->Url() + kTrack, batch, Headers(batch)).status, 200);
+  ASSERT_EQ(client.Post(server->Url() + kTrack, batch, Headers(batch)).status, 200);
+  EXPECT_EQ(client.Get(server->Url() + "/readyz").status, 200);
+  EXPECT_EQ(server->Stop(), 0);
+  auto lines = Lines(Query({"--event", "ad_click"}).output);
+  ASSERT_EQ(lines.size(), 50u);
+  EXPECT_EQ(lines[49]["record"]["logIndex"], "49");
+}
+
+TEST_F(LogServerProcess, TellsSystemdWhenReadyAndWhenStopping) {
+  std::string path = dir + "/notify.sock";
+  int sock = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  setenv("NOTIFY_SOCKET", path.c_str(), 1);
+  auto server = Start();
+  unsetenv("NOTIFY_SOCKET");
+  auto next = [&] {
+    pollfd p{sock, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return std::string("(nothing)");
+    char buf[256];
+    ssize_t n = recv(sock, buf, sizeof buf, 0);
+    return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+  };
+  EXPECT_EQ(next(), "READY=1");
+  ::kill(server->Pid(), SIGTERM);
+  EXPECT_EQ(next(), "STOPPING=1");
+  EXPECT_EQ(server->Stop(), 0);
+  close(sock);
 }
 
 TEST_F(LogServerProcess, RejectsBadSettingsWithAClearMessage) {

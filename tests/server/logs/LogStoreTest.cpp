@@ -76,12 +76,19 @@ TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {
       {"since, inclusive", {std::nullopt, int64_t{5'000'000}, std::nullopt}, 6, 5'000'000},
       {"event and since", {std::string("heartbeat"), int64_t{2'000'000}, std::nullopt}, 4, 9'000'000},
       {"limit", {std::nullopt, std::nullopt, int64_t{2}}, 2, 1'000'000},
+      {"limit across pages", {std::nullopt, std::nullopt, int64_t{5}}, 5, 1'000'000},
+      {"limit zero", {std::nullopt, std::nullopt, int64_t{0}}, 0, 0},
       {"unknown event", {std::string("nope"), std::nullopt, std::nullopt}, 0, 0},
       {"event text is a value, not SQL", {std::string("x' OR '1'='1"), std::nullopt, std::nullopt}, 0, 0},
   };
   for (const Case& c : cases) {
     auto rows = store->Query(c.query);
     EXPECT_EQ(rows.size(), c.expected) << c.name;
+    // Read in pages of two rows the answer is the same, in the same order.
+    std::vector<int64_t> ids, pagedIds;
+    for (const auto& r : rows) ids.push_back(r.id);
+    store->ForEach(c.query, [&](const StoredRecord& r) { pagedIds.push_back(r.id); }, 2);
+    EXPECT_EQ(pagedIds, ids) << c.name;
     if (!rows.empty()) {
       EXPECT_EQ(rows[0].receivedAtMicros, c.firstReceivedAt) << c.name;
     }

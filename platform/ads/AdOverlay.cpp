@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace platform {
 namespace {
@@ -172,7 +173,30 @@ AdOverlayLayer::AdOverlayLayer(engine::Engine& engine, AdNetwork& network, Scree
   _hook = _engine.AddHook(engine::FramePhase::InputEvents, [this](engine::Engine& e) { OnFrame(e); }, -100);
 }
 
-AdOverlayLayer::~AdOverlayLayer() { _engine.RemoveHook(_hook); }
+AdOverlayLayer::~AdOverlayLayer() {
+  if (_detachPass) _detachPass();
+  _engine.RemoveHook(_hook);
+}
+
+AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& network) {
+  if (auto* layer = engine.GetSubsystem<AdOverlayLayer>()) return *layer;
+  engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
+  ScreenSize size;
+  if (renderer) {
+    size = [renderer] {
+      engine::Vector2 out = renderer->OutputSize();
+      return std::pair<int, int>{static_cast<int>(out.x), static_cast<int>(out.y)};
+    };
+  }
+  auto& layer = engine.AddSubsystem<AdOverlayLayer>(engine, network, size);
+  if (renderer) {
+    // Above everything the game draws; the layer is destroyed before the renderer (it was added
+    // later), so it can still remove its pass.
+    const uint64_t pass = renderer->AddPass(1 << 20, [&layer](engine::Renderer& r) { layer.Paint(r.Sdl()); });
+    layer._detachPass = [renderer, pass] { renderer->RemovePass(pass); };
+  }
+  return layer;
+}
 
 void AdOverlayLayer::OnFrame(engine::Engine& engine) {
   _network.Advance(engine.GetTime().UnscaledDeltaTime());

@@ -53,6 +53,10 @@ void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScr
 
 class AdOverlayLayer : public engine::Subsystem {
  public:
+  // The engine's layer for `network`, created when missing. When the engine has a Renderer, the
+  // overlay is drawn as its last pass at the window's size.
+  static AdOverlayLayer& Attach(engine::Engine& engine, AdNetwork& network);
+
   using ScreenSize = std::function<std::pair<int, int>()>;
   // `screenSize` gives the window size in pixels (default: the 1080 x 1920 reference canvas).
   AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenSize screenSize = {});
@@ -69,6 +73,7 @@ class AdOverlayLayer : public engine::Subsystem {
   ScreenSize _screenSize;
   engine::HookId _hook;
   AdFonts _fonts;
+  std::function<void()> _detachPass;
 };
 
 }  // namespace platform

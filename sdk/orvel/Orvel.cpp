@@ -53,8 +53,7 @@ void Orvel::Start() {
   GetGameObject().AddComponent<MainThreadRoutineDispatcher>();
   // The simulated ad network follows this engine's clock and draws over its screen.
   platform::AdNetwork::Shared().ApplyEnvironment();
-  if (!GetEngine().GetSubsystem<platform::AdOverlayLayer>())
-    GetEngine().AddSubsystem<platform::AdOverlayLayer>(GetEngine(), platform::AdNetwork::Shared());
+  platform::AdOverlayLayer::Attach(GetEngine(), platform::AdNetwork::Shared());
   engine::Handle<Orvel> self(this);
   OrvelConfig::GetConfig(*this, [self](std::optional<OrvelConfig> configuration) {
     if (Orvel* o = self.Get()) o->RunAfterGetConfig(std::move(configuration));

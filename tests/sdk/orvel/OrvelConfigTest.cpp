@@ -141,5 +141,18 @@ TEST_F(OrvelConfigLoad, AMissingFileDeliversNone) {
   EXPECT_FALSE(delivered);
 }
 
+TEST_F(OrvelConfigLoad, PackedAssetsBehindAUrlAreFetched) {
+  test::RecordingServer assets;  // answers "{}": a configuration with every default
+  OrvelBase::SetStreamingAssetsRoot(assets.Url("/packed/assets"));
+  auto* runner = driver.engine.CreateGameObject("Runner")->AddComponent<Runner>();
+  std::optional<OrvelConfig> delivered;
+  OrvelConfig::GetConfig(*runner, [&](std::optional<OrvelConfig> c) { delivered = std::move(c); });
+  ASSERT_TRUE(StepUntil([&] { return delivered.has_value(); }, 50));
+  ASSERT_EQ(assets.Count(), 1u);
+  EXPECT_EQ(assets.Requests()[0].method, "GET");
+  EXPECT_EQ(assets.Requests()[0].path, "/packed/assets/OrvelConfig.json");
+  EXPECT_FALSE(delivered->debug);
+}
+
 }  // namespace
 }  // namespace OrvelNS

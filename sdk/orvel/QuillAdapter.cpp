@@ -230,18 +230,27 @@ std::map<std::string, std::string> QuillAdapter::GetLoadingStatusSummary() const
 // Factory -------------------------------------------------------------------------------------------
 
 namespace {
-std::unique_ptr<AdapterInterface> g_adapter;
+
+// Made after the network, so that at exit the adapter (whose controllers unsubscribe from the
+// network) is destroyed before it.
+std::unique_ptr<AdapterInterface>& AdapterSlot() {
+  AdNetwork::Shared();
+  static std::unique_ptr<AdapterInterface> slot;
+  return slot;
 }
+
+}  // namespace
 
 std::unique_ptr<AdapterInterface> AdapterFactory::GetAdapter() {
   return std::make_unique<QuillAdapter>(AdNetwork::Shared());
 }
 
 AdapterInterface& OrvelAd::Instance() {
-  if (!g_adapter) g_adapter = AdapterFactory::GetAdapter();
-  return *g_adapter;
+  auto& slot = AdapterSlot();
+  if (!slot) slot = AdapterFactory::GetAdapter();
+  return *slot;
 }
 
-void OrvelAd::Reset() { g_adapter.reset(); }
+void OrvelAd::Reset() { AdapterSlot().reset(); }
 
 }  // namespace OrvelNS

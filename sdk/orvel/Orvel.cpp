@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/files/StreamingAssets.h"
+#include "engine/render/Renderer.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/attribution/AttributionProvider.h"
@@ -45,6 +46,7 @@ void Orvel::Awake() {
 }
 
 void Orvel::OnDestroy() {
+  if (_screenWidthFromRenderer) OrvelConfig::SetScreenWidthSource({});
   if (instance == this) instance = nullptr;
 }
 
@@ -54,6 +56,11 @@ void Orvel::Start() {
   // The simulated ad network follows this engine's clock and draws over its screen.
   platform::AdNetwork::Shared().ApplyEnvironment();
   platform::AdOverlayLayer::Attach(GetEngine(), platform::AdNetwork::Shared());
+  // The banner defaults follow the window's width once there is a window.
+  if (auto* renderer = GetEngine().GetSubsystem<engine::Renderer>()) {
+    OrvelConfig::SetScreenWidthSource([renderer] { return static_cast<int>(renderer->OutputSize().x); });
+    _screenWidthFromRenderer = true;
+  }
   engine::Handle<Orvel> self(this);
   OrvelConfig::GetConfig(*this, [self](std::optional<OrvelConfig> configuration) {
     if (Orvel* o = self.Get()) o->RunAfterGetConfig(std::move(configuration));

@@ -52,6 +52,7 @@ class Orvel : public engine::Component {
 
  private:
   bool _duplicate = false;
+  bool _screenWidthFromRenderer = false;
 };
 
 }  // namespace OrvelNS

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/TestDriver.h"
+#include "engine/render/Renderer.h"
 #include "platform/ads/AdOverlay.h"
 
 namespace platform {
@@ -98,6 +99,40 @@ TEST_F(AdOverlayTest, AHeadlessScreenshotShowsTheAdAndTheBanner) {
   EXPECT_EQ(game.g, 160);  // the game shows above it
   EXPECT_EQ(IMG_SavePNG(banner, (ScreenshotDir() / "ad_overlay_banner.png").c_str()), 0);
   SDL_FreeSurface(banner);
+}
+
+TEST(AdOverlayInTheGameWindow, IsDrawnAboveTheGameAndClosedByATapOnTheWindow) {
+  ASSERT_EQ(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, IMG_INIT_PNG);
+  AdNetwork network;
+  network.SetLoadLatency(0.1);
+  engine::TestDriver driver{0.1};
+  engine::RenderOptions options;
+  options.headless = true;
+  auto& renderer = driver.engine.AddSubsystem<engine::Renderer>(driver.engine, options);
+  ASSERT_TRUE(renderer.IsOpen()) << renderer.Error();
+  renderer.AddPass(0, [](engine::Renderer& r) { r.FillRect(SDL_FRect{0, 0, 540, 960}, engine::Color{0.3f, 0.6f, 0.4f, 1.0f}); });
+  AdOverlayLayer::Attach(driver.engine, network);
+  EXPECT_EQ(&AdOverlayLayer::Attach(driver.engine, network), driver.engine.GetSubsystem<AdOverlayLayer>());
+  network.Initialize();
+  driver.StepFrames(2);
+  network.Load(AdKind::Interstitial, "it-unit-1");
+  driver.StepFrames(2);
+  network.Show(AdKind::Interstitial, "it-unit-1");
+  driver.StepFrames(25);
+  const auto file = ScreenshotDir() / "ad_overlay_window.png";
+  ASSERT_TRUE(renderer.SaveScreenshot(file));
+  SDL_Surface* shot = IMG_Load(file.c_str());
+  ASSERT_NE(shot, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGBA32, 0);
+  const auto size = renderer.OutputSize();
+  const auto layout = ComputeAdOverlayLayout(static_cast<int>(size.x), static_cast<int>(size.y));
+  auto* p = static_cast<Uint8*>(rgba->pixels) + (rgba->h - 2) * rgba->pitch + 2 * 4;
+  EXPECT_LT(p[1], 60);  // the ad's dark backdrop covers the game's green
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(shot);
+  driver.Tap({static_cast<float>(layout.closeButton.x + layout.closeButton.w / 2),
+              static_cast<float>(layout.closeButton.y + layout.closeButton.h / 2)});
+  EXPECT_FALSE(network.FullScreen().showing);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
@@ -123,11 +124,16 @@ int main(int argc, char** argv) {
   const std::string dataDir = cli.Get("data-dir");
   if (!dataDir.empty()) engine::Log::Info("Data folder: " + dataDir);
 
-  // Integration point (scene files): install the loader with engine.SetSceneLoader, then load
-  // cli.Get("scene") or the start scene. Until a loader exists the run starts in an empty scene.
+  // Scene files: content/scenes/NAME.json. Component libraries register their types here,
+  // before any scene loads. Without --scene the run starts in an empty scene.
+  engine::RegisterSceneComponents();
+  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
+  content.InstallSceneLoader();
   const std::string scene = cli.Get("scene");
-  engine::ContentLibrary::Of(engine).InstallSceneLoader();
-  if (!scene.empty() && !engine.LoadSceneNow(scene)) engine::Log::Error("Start scene " + scene + " could not be loaded");
+  if (!scene.empty()) {
+    engine::Log::Info("Start scene requested: " + scene);
+    if (!content.LoadScene(scene)) return 1;  // the problems are in the log
+  }
   auto finish = [&]() -> int {
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
     return 0;

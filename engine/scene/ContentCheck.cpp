@@ -23,7 +23,9 @@ ContentCheckResult CheckContent(const std::filesystem::path& root) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
     std::filesystem::path rel = it->path().lexically_relative(root);
     rel.replace_extension();
-    names.push_back(rel.generic_string());
+    std::string name = rel.generic_string();
+    // Other JSON under content/ (text tables, configuration) is not scene data.
+    if (name.rfind("scenes/", 0) == 0 || name.rfind("prefabs/", 0) == 0) names.push_back(std::move(name));
   }
   if (ec) result.errors.push_back({root.generic_string(), "", "cannot list the folder: " + ec.message()});
   std::sort(names.begin(), names.end());

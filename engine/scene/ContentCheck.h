@@ -1,6 +1,7 @@
 #pragma once
-// Loads every scene (<root>/scenes/**.json) and prefab (every other **.json) under a content
-// folder with a throw-away engine and reports every problem with its file and JSON path.
+// Loads every scene (<root>/scenes/**.json) and prefab (<root>/prefabs/**.json) of a content
+// folder with a throw-away engine and reports every problem with its file and JSON path. Other
+// JSON files of the folder are not scene data and are left alone.
 
 #include <filesystem>
 

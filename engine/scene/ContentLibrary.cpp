@@ -27,8 +27,10 @@ std::string DisplayName(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::path cwd = std::filesystem::current_path(ec);
   if (ec) return file.generic_string();
+  // Relative to the working folder when inside it ("content/scenes/main.json"), else as given.
   std::filesystem::path rel = file.lexically_proximate(cwd);
-  return rel.empty() ? file.generic_string() : rel.generic_string();
+  if (rel.empty() || *rel.begin() == "..") return file.generic_string();
+  return rel.generic_string();
 }
 
 // Content names come from files and the command line: keep them inside the content folder.
@@ -159,6 +161,9 @@ class PrefabCompiler : public LoadContext {
       detail::ExpectedGot(*this, "a string", *n);
     } else {
       name = n->get<std::string>();
+      // References are paths of names: a "/" inside a name would make them ambiguous.
+      if (name.empty() || name.find('/') != std::string::npos)
+        ErrorAt("name", "a name must be non-empty and without \"/\", got \"" + name + "\"");
     }
     bool active = true;
     std::string tag = "Untagged";
@@ -263,7 +268,11 @@ class PrefabCompiler : public LoadContext {
     }
     if (auto n = j.find("name"); n != j.end()) {
       std::string name;
-      if (Optional(j, "name", name)) go->SetName(name);
+      if (Optional(j, "name", name)) {
+        if (name.empty() || name.find('/') != std::string::npos)
+          ErrorAt("name", "a name must be non-empty and without \"/\", got \"" + name + "\"");
+        go->SetName(name);
+      }
     }
     Optional(j, "tag", go->tag);
     Optional(j, "layer", go->layer);
@@ -369,9 +378,10 @@ ContentLibrary::~ContentLibrary() {
 }
 
 std::filesystem::path ContentLibrary::DefaultRoot() {
-  if (const char* env = std::getenv("TP_CONTENT_DIR"); env && *env) return env;
+  // Absolute, so that a later change of the working folder does not move it.
   std::error_code ec;
-  if (std::filesystem::is_directory("content", ec)) return "content";
+  if (const char* env = std::getenv("TP_CONTENT_DIR"); env && *env) return std::filesystem::absolute(env, ec);
+  if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content", ec);
   return std::filesystem::path(TP_SOURCE_DIR) / "content";
 }
 

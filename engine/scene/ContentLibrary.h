@@ -9,7 +9,7 @@
 //
 // A file with any error loads nothing: it is compiled completely (into the Prefab's private
 // storage) before anything enters the live scene, and the errors name the file and the JSON
-// path of each problem. Errors are logged as well as returned.
+// path of each problem. Errors are logged as well as returned. Main thread only.
 
 #include <filesystem>
 #include <memory>
@@ -28,7 +28,7 @@ enum class FileKind { Scene, Prefab };
 class ContentLibrary : public Subsystem {
  public:
   // `root` is the content folder; by default $TP_CONTENT_DIR, else "content" in the working
-  // directory.
+  // directory when there is one, else the source tree's content/.
   explicit ContentLibrary(Engine& engine, std::filesystem::path root = DefaultRoot());
   ~ContentLibrary() override;
 

@@ -1,5 +1,6 @@
 #include "engine/scene/Instantiate.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -23,6 +24,10 @@ class SubtreeCloner {
   // Structure first (inactive, so that nothing wakes before every field is in place), then
   // the fields of every copied component, then activation.
   GameObject* Add(const GameObject& original, Scene& scene, GameObject* parent, bool active) {
+    size_t entries = 0;
+    CountEntries(original, entries);
+    _map.Reserve(_reserved += entries);
+    _copies.reserve(_copies.size() + entries);
     GameObject* root = CloneNode(original, scene, parent, false);
     if (root) _roots.push_back({root, active});
     return root;
@@ -60,11 +65,10 @@ class SubtreeCloner {
     dt.SetLocalRotation(st.LocalRotation());
     dt.SetLocalScale(st.LocalScale());
 
-    TypeRegistry& registry = TypeRegistry::Instance();
     const auto& components = src.Components();
     for (size_t i = 1; i < components.size(); ++i) {
       const Component* c = components[i].get();
-      const TypeInfo* type = registry.FindFor(*c);
+      const TypeInfo* type = TypeOf(*c);
       if (!type || !type->CanCreate()) {
         Log::Warning("Instantiate \"" + src.Path() + "\": " + c->TypeName() +
                      " is not a registered component type and is left out of the copy");
@@ -79,7 +83,24 @@ class SubtreeCloner {
     return dst;
   }
 
+  static void CountEntries(const GameObject& g, size_t& n) {
+    n += 1 + g.Components().size();
+    for (const auto& c : g.Children()) CountEntries(*c, n);
+  }
+
+  // A subtree holds few distinct types: a short list beats hashing the type's name each time.
+  const TypeInfo* TypeOf(const Component& c) {
+    const std::type_info& t = typeid(c);
+    for (const auto& [info, type] : _types)
+      if (*info == t) return type;
+    const TypeInfo* type = TypeRegistry::Instance().FindFor(c);
+    _types.emplace_back(&t, type);
+    return type;
+  }
+
   CloneContext _map;
+  size_t _reserved = 0;
+  std::vector<std::pair<const std::type_info*, const TypeInfo*>> _types;
   std::vector<PendingCopy> _copies;
   std::vector<std::pair<GameObject*, bool>> _roots;
 };

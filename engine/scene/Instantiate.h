@@ -14,10 +14,11 @@ namespace engine {
 
 // A copy of the prefab's (first) root under `parent`, or as a root of the engine's active scene.
 GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr);
-// A copy of every root of a compiled file, as roots of `scene` (the scene loader uses it).
+// A copy of every root of a compiled file, as roots of `scene` (the scene loader uses it);
+// references between the roots follow into the copy.
 void InstantiateRoots(const Prefab& prefab, Scene& scene);
-// A copy of any live object (and its subtree) under `parent`, or beside... as a root of the
-// active scene when parent is null.
+// A copy of any object (and its subtree) under `parent`, or as a root of the active scene when
+// parent is null. The copy is active when the original is active itself.
 GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
 
 // The general form: a copy as a child of `parent` or a root of `scene`, active or not.

@@ -69,8 +69,11 @@ const T* OwnerCast(const void* p) {
 template <class T, class B, class V>
 class MemberField final : public FieldInfo {
  public:
+  // Naming the type up front makes an unregistered enum fail at registration, not at load.
   MemberField(std::string name, V B::*member)
-      : FieldInfo(std::move(name), ValueTraits<V>::kKind), _member(member) {}
+      : FieldInfo(std::move(name), ValueTraits<V>::kKind), _member(member) {
+    (void)ValueTraits<V>::Name();
+  }
   std::string TypeName() const override { return ValueTraits<V>::Name(); }
   bool Parse(void* owner, const nlohmann::json& j, LoadContext& ctx) const override {
     B* b = OwnerCast<T>(owner);
@@ -92,7 +95,9 @@ template <class T, class V, class Get, class Set>
 class PropertyField final : public FieldInfo {
  public:
   PropertyField(std::string name, Get get, Set set)
-      : FieldInfo(std::move(name), ValueTraits<V>::kKind), _get(get), _set(set) {}
+      : FieldInfo(std::move(name), ValueTraits<V>::kKind), _get(get), _set(set) {
+    (void)ValueTraits<V>::Name();
+  }
   std::string TypeName() const override { return ValueTraits<V>::Name(); }
   bool Parse(void* owner, const nlohmann::json& j, LoadContext& ctx) const override {
     T* t = OwnerCast<T>(owner);
@@ -288,7 +293,14 @@ const TypeInfo& RegisterType(std::string name) {
   info->SetInstanceTest([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
   TypeInfo* added = registry.Add(std::move(info));
   TypeBuilder<T> builder(*added);
-  if constexpr (requires { T::Register(builder); }) T::Register(builder);
+  if constexpr (requires { T::Register(builder); }) {
+    try {
+      T::Register(builder);
+    } catch (...) {
+      registry.Remove(typeid(T));  // no half-registered type stays behind
+      throw;
+    }
+  }
   return *added;
 }
 
@@ -304,7 +316,12 @@ const TypeInfo& RegisterRecord(std::string name = {}) {
   auto info = std::make_unique<TypeInfo>(std::move(name), typeid(T), false);
   TypeInfo* added = registry.Add(std::move(info));
   RecordBuilder<T> builder(*added);
-  T::Register(builder);
+  try {
+    T::Register(builder);
+  } catch (...) {
+    registry.Remove(typeid(T));
+    throw;
+  }
   added->SetDefaults([added] {
     T value{};
     nlohmann::json out = nlohmann::json::object();

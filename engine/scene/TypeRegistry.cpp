@@ -147,6 +147,15 @@ TypeInfo* TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
   return raw;
 }
 
+void TypeRegistry::Remove(std::type_index type) {
+  auto it = _byType.find(type);
+  if (it == _byType.end()) return;
+  TypeInfo* info = it->second;
+  _byName.erase(info->Name());
+  _byType.erase(it);
+  std::erase_if(_types, [&](const auto& t) { return t.get() == info; });
+}
+
 const EnumInfo& TypeRegistry::AddEnum(std::type_index type, EnumInfo info) {
   auto it = _enums.find(type);
   if (it != _enums.end()) return *it->second;

@@ -136,6 +136,8 @@ class TypeRegistry {
   // already registered type, throws std::logic_error when the name belongs to another type.
   TypeInfo* Add(std::unique_ptr<TypeInfo> info);
   TypeInfo* FindMutable(std::type_index type);
+  // Undoes an Add whose registration function threw.
+  void Remove(std::type_index type);
   const EnumInfo& AddEnum(std::type_index type, EnumInfo info);
 
  private:

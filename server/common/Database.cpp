@@ -26,13 +26,37 @@ std::string Database::RedactUrl(const std::string& url) {
   return url.substr(0, colon + 1) + "***" + url.substr(at);
 }
 
+namespace {
+
+// Several instances sharing one PostgreSQL database may start together; a session lock
+// makes them migrate one after the other (even the CREATE TABLE of the version table).
+constexpr int64_t kMigrationLockKey = 7253104001;
+
+class PostgresMigrationLock {
+ public:
+  explicit PostgresMigrationLock(Database& db) : _db(db) {
+    if (_db.Dialect() == DbDialect::Postgres) _db.Query("SELECT pg_advisory_lock(?::bigint)", {kMigrationLockKey});
+  }
+  ~PostgresMigrationLock() {
+    if (_db.Dialect() != DbDialect::Postgres) return;
+    try {
+      _db.Query("SELECT pg_advisory_unlock(?::bigint)", {kMigrationLockKey});
+    } catch (const std::exception& e) {
+      JsonLog::Warn("migration unlock failed", {{"error", e.what()}});
+    }
+  }
+
+ private:
+  Database& _db;
+};
+
+}  // namespace
+
 void Database::Migrate(const std::vector<Migration>& migrations) {
+  PostgresMigrationLock lock(*this);
   ExecuteScript("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL)");
   for (const Migration& m : migrations) {
     DbTransaction tx(*this);
-    // Read inside the transaction: another instance starting at the same time waits on the
-    // lock and then sees the version this one recorded.
-    if (Dialect() == DbDialect::Postgres) Execute("LOCK TABLE schema_migrations IN EXCLUSIVE MODE");
     if (!Query("SELECT 1 FROM schema_migrations WHERE version = ?", {int64_t{m.version}}).empty()) continue;
     ExecuteScript(Dialect() == DbDialect::Sqlite ? m.sqlite : m.postgres);
     Execute("INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)",

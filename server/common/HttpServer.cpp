@@ -76,8 +76,8 @@ std::string PeerAddress(MHD_Connection* connection) {
   return buf;
 }
 
-HttpResponse BusyResponse() {
-  HttpResponse r = HttpResponse::Error(429, "too many request bodies in progress, retry later");
+HttpResponse BusyResponse(std::string_view message = "too many request bodies in progress, retry later") {
+  HttpResponse r = HttpResponse::Error(429, message);
   r.headers.emplace_back("Retry-After", "1");
   return r;
 }
@@ -117,6 +117,7 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   o.maxConnections = static_cast<unsigned>(positive("max-connections"));
   o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
   o.threads = static_cast<unsigned>(positive("threads"));
+  o.maxQueuedRequests = static_cast<size_t>(positive("max-queued-requests"));
   return o;
 }
 
@@ -132,6 +133,8 @@ HttpServer::HttpServer(HttpServerOptions options) : _options(std::move(options))
     r.contentType = "text/plain; version=0.0.4; charset=utf-8";
     return r;
   });
+  _metrics.Gauge("http_requests_queued", "Requests waiting for a handler thread.",
+                 [this] { return static_cast<double>(QueuedRequests()); });
 }
 
 HttpServer::~HttpServer() { Stop(); }
@@ -182,6 +185,8 @@ void HttpServer::Start() {
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
 }
+
+size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
 
 ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
 
@@ -250,6 +255,13 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     return MHD_YES;
   }
   if (*uploadDataSize != 0) {
+    // The idle timeout closes a silent connection; this closes one that trickles its body
+    // to hold a connection open. Refusing the data closes the connection.
+    if (std::chrono::steady_clock::now() - ctx->start > std::chrono::seconds(self->_options.readTimeoutSeconds)) {
+      JsonLog::Warn("request body too slow, connection closed",
+                    {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
+      return MHD_NO;
+    }
     size_t grown = ctx->request.body.size() + *uploadDataSize;
     if (!ctx->tooLarge && !ctx->busy) {
       if (grown > self->_options.maxBodyBytes) {
@@ -282,6 +294,9 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     std::lock_guard lock(self->_dispatchMutex);
     if (self->_dispatchClosed) {
       return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
+    }
+    if (self->_workers->Backlog() >= self->_options.maxQueuedRequests) {
+      return Queue(self, connection, *ctx, BusyResponse("every handler is busy, retry later"));
     }
     ++self->_suspended;  // counted before the suspend, so Stop() waits for the resume
   }

@@ -39,18 +39,23 @@ class WorkerPool;
 struct HttpServerOptions {
   ListenAddress listen{"127.0.0.1", 0};
   size_t maxBodyBytes = 1 << 20;
-  unsigned readTimeoutSeconds = 10;       // a connection idle this long is closed
+  // A connection idle this long is closed, and so is one whose body is not in this long
+  // after its headers.
+  unsigned readTimeoutSeconds = 10;
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;     // handler threads
   unsigned ioThreads = 2;   // libmicrohttpd polling threads
+  // Requests waiting for a free handler thread; beyond this, 429 with Retry-After at once.
+  size_t maxQueuedRequests = 256;
   size_t connectionMemoryBytes = 64 * 1024;  // per-connection buffer for headers and reads
   // Cap on the bodies held across all connections at once (being received or handled);
   // a request that would pass it gets 429 with Retry-After. 0: no cap.
   size_t maxPendingBodyBytes = 256u << 20;
 
   // Reads "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
-  // "max-connections", "max-connections-per-address" and "threads" (Config::ServerDefaults()).
+  // "max-connections", "max-connections-per-address", "threads" and "max-queued-requests"
+  // (Config::ServerDefaults()).
   static HttpServerOptions FromConfig(const Config& config);
 };
 
@@ -81,6 +86,8 @@ class HttpServer {
   void Stop();
 
   Metrics& GetMetrics() { return _metrics; }
+  // Requests whose body is in and that wait for a handler thread.
+  size_t QueuedRequests() const;
   bool Stopping() const { return _stopping.load(); }
 
  private:

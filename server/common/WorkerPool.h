@@ -32,6 +32,12 @@ class WorkerPool {
     job();
   }
 
+  // Jobs posted and not yet started.
+  size_t Backlog() const {
+    std::lock_guard lock(_mutex);
+    return _jobs.size();
+  }
+
   void Stop() {
     {
       std::lock_guard lock(_mutex);
@@ -58,7 +64,7 @@ class WorkerPool {
     }
   }
 
-  std::mutex _mutex;
+  mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<std::function<void()>> _jobs;
   bool _stopping = false;

@@ -16,7 +16,11 @@ std::map<std::string, std::string> LogServiceDefaults() {
   d["listen"] = "127.0.0.1:8091";
   d["db"] = "sqlite:log-server.db";
   d["max-body-bytes"] = std::to_string(10u << 20);
-  d["queue-batches"] = "64";
+  // More handler threads than queue places: a full write queue, not a handler backlog, is
+  // what turns an overload into 429 answers.
+  d["threads"] = "32";
+  d["max-queued-requests"] = "64";
+  d["queue-batches"] = "16";
   d["queue-bytes"] = std::to_string(64u << 20);
   d["commit-batches"] = "64";
   d["drain-seconds"] = "20";

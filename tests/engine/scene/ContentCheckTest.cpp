@@ -23,6 +23,7 @@ TEST(ContentCheck, ReportsEveryBrokenFileOnce) {
   EXPECT_GE(count("prefab places itself"), 1) << all;
   EXPECT_EQ(count("pinboard"), 0) << all;
   EXPECT_EQ(count("level.json"), 0) << all;
+  EXPECT_EQ(count("settings.json"), 0) << all << " (config/ is not scene data)";
   EXPECT_FALSE(result.Ok());
 }
 

@@ -139,6 +139,17 @@ TEST(TypeRegistration, TwiceIsHarmlessAndANameClashThrows) {
   class Impostor : public engine::Component {};
   EXPECT_THROW(engine::RegisterType<Impostor>("Receiver"), std::logic_error);
   EXPECT_EQ(engine::TypeRegistry::Instance().Find("Receiver"), &a);
+
+  enum class Unnamed { A };
+  struct UsesUnnamed : engine::Component {
+    Unnamed u = Unnamed::A;
+    static void Register(engine::TypeBuilder<UsesUnnamed>& t) { t.Field("u", &UsesUnnamed::u); }
+  };
+  EXPECT_THROW(engine::RegisterType<UsesUnnamed>("UsesUnnamed"), std::logic_error)
+      << "an enum field needs RegisterEnum first";
+  EXPECT_EQ(engine::TypeRegistry::Instance().Find("UsesUnnamed"), nullptr);
+  engine::RegisterEnum<Unnamed>("Unnamed", {{"A", Unnamed::A}});
+  EXPECT_NO_THROW(engine::RegisterType<UsesUnnamed>("UsesUnnamed"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ struct BadFile {
   const char* text;
   const char* path;     // JSON pointer of the first error
   const char* message;  // fragment of its message
+  friend void PrintTo(const BadFile& b, std::ostream* os) { *os << b.name; }
 };
 
 // A prefab root "R" with a Receiver on child "R/K" and an Everything on the root.
@@ -73,6 +74,8 @@ const BadFile kBadFiles[] = {
      EV(R"({"onPoke": [{"target": "R/K", "type": "Receiver", "method": "TakeInt", "arg": "one"}]})"),
      "/components/0/fields/onPoke/0/arg", "expected a whole number, got a string"},
     {"MissingName", engine::FileKind::Prefab, R"({"components": []})", "", "an object needs a \"name\""},
+    {"SlashInName", engine::FileKind::Prefab, R"({"name": "R", "children": [{"name": "a/b"}]})", "/children/0/name",
+     "without \"/\""},
     {"UnknownObjectKey", engine::FileKind::Prefab, R"({"name": "R", "colour": "red"})", "/colour",
      "unknown key \"colour\" in an object"},
     {"TransformAndRect", engine::FileKind::Prefab, R"({"name": "R", "transform": {}, "rect": {}})", "/rect",

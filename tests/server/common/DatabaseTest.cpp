@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "tests/server/support/PgCluster.h"
 
@@ -47,6 +49,24 @@ TEST_P(DatabaseTest, MigratesOnceAndRecordsTheVersion) {
   db.reset();
   db = Database::Open(url);
   db->Migrate(kMigrations);
+  EXPECT_EQ(db->SchemaVersion(), 2);
+  EXPECT_EQ(db->Query("SELECT COUNT(*) FROM schema_migrations")[0][0], "2");
+}
+
+TEST_P(DatabaseTest, InstancesStartingTogetherMigrateOnce) {
+  std::vector<std::thread> starts;
+  std::atomic<int> failures{0};
+  for (int i = 0; i < 4; ++i) {
+    starts.emplace_back([&] {
+      try {
+        Database::Open(url)->Migrate(kMigrations);
+      } catch (const DbError&) {
+        ++failures;
+      }
+    });
+  }
+  for (auto& t : starts) t.join();
+  EXPECT_EQ(failures, 0);
   EXPECT_EQ(db->SchemaVersion(), 2);
   EXPECT_EQ(db->Query("SELECT COUNT(*) FROM schema_migrations")[0][0], "2");
 }

@@ -1,6 +1,10 @@
 #include "server/common/HttpServer.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <future>
@@ -88,6 +92,52 @@ TEST_F(HttpServerTest, BodiesOverTheLimitGet413) {
   auto chunked = client.Post(base + "/echo", std::string(5000, 'a'), {"Transfer-Encoding: chunked"});
   EXPECT_EQ(chunked.status, 413);
   EXPECT_EQ(client.Get(base + "/hello").status, 200);
+}
+
+TEST_F(HttpServerTest, RequestsBeyondTheHandlerBacklogGet429) {
+  HttpServerOptions options;
+  options.threads = 1;
+  options.maxQueuedRequests = 1;
+  StartServer(options);
+  auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
+  slowEntered.get_future().wait();  // the only handler thread is taken
+  auto waiting = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/hello"); });
+  while (http->QueuedRequests() < 1) std::this_thread::yield();
+  auto refused = HttpClient().Get(base + "/hello");
+  EXPECT_EQ(refused.status, 429);
+  EXPECT_EQ(refused.headers["retry-after"], "1");
+  releaseSlow.set_value();
+  EXPECT_EQ(slow.get().status, 200);
+  EXPECT_EQ(waiting.get().status, 200);
+}
+
+TEST_F(HttpServerTest, ABodyTrickledPastTheReadTimeoutIsCutOff) {
+  HttpServerOptions options;
+  options.readTimeoutSeconds = 1;
+  StartServer(options);
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(http->BoundAddress().port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  std::string head = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 100\r\n\r\n";
+  ASSERT_EQ(send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+  // One byte every 200 ms never leaves the connection idle for a second, but the body
+  // would take 20 s; the server must give up on it after about one.
+  bool closed = false;
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20 && !closed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    closed = send(fd, "x", 1, MSG_NOSIGNAL) < 0;
+    pollfd p{fd, POLLIN, 0};
+    char buf[256];
+    if (poll(&p, 1, 0) > 0 && recv(fd, buf, sizeof buf, 0) <= 0) closed = true;
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  close(fd);
+  EXPECT_TRUE(closed);
+  EXPECT_LT(seconds, 3.0);
 }
 
 TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {

@@ -1,5 +1,6 @@
 #include "server/common/ServiceLifecycle.h"
 
+#include <malloc.h>
 #include <signal.h>
 #include <systemd/sd-daemon.h>
 
@@ -35,6 +36,8 @@ int ShutdownSignals::Wait() {
   }
   return sig;
 }
+
+void ReturnLargeAllocationsToSystem() { mallopt(M_MMAP_THRESHOLD, 1 << 20); }
 
 void AnnounceListening(const ListenAddress& address) {
   std::string line = "listening on " + address.ToString() + "\n";

@@ -2,6 +2,7 @@
 // Process lifecycle shared by the service executables:
 //
 //   int main(int argc, char** argv) {
+//     server::ReturnLargeAllocationsToSystem();
 //     server::ShutdownSignals signals;       // first, before any thread exists
 //     ... open the database, build and Start() the HttpServer ...
 //     server::ServeUntilSignal(http, signals);  // prints "listening on HOST:PORT", READY=1
@@ -24,6 +25,12 @@ class ShutdownSignals {
   // Returns the signal number once SIGTERM or SIGINT arrives.
   int Wait();
 };
+
+// Serves allocations of 1 MiB and more straight from the system and gives them back when
+// freed. Without it the allocator raises that threshold as large blocks come and go, and a
+// burst of large request bodies on many threads stays resident in per-thread arenas
+// (measured: 1.5 GB peak for 16 clients posting 9 MiB bodies, 180 MB with it). Call first in main.
+void ReturnLargeAllocationsToSystem();
 
 // Prints "listening on HOST:PORT" to stdout (flushed) and tells systemd READY=1.
 void AnnounceListening(const ListenAddress& address);

@@ -2,6 +2,9 @@
 
 #include <simdjson.h>
 
+#include <memory>
+#include <mutex>
+
 namespace server::logs {
 namespace {
 
@@ -54,8 +57,20 @@ std::string Quoted(std::string_view s) {
 }  // namespace
 
 LogBatchParse ParseLogBatch(std::string_view body) {
-  // The parser keeps its buffers between batches; one per handler thread.
-  thread_local simdjson::dom::parser parser;
+  // A DOM parser needs about 13 bytes per byte of input and keeps its buffers for reuse.
+  // Ordinary batches (100 records, tens of KiB) reuse one parser per handler thread; a larger
+  // body gets a parser of its own, freed afterwards, and such bodies are parsed one at a
+  // time so that a burst of 10 MiB uploads cannot take gigabytes.
+  constexpr size_t kReusedCapacity = 128u << 10;
+  static std::mutex largeMutex;
+  thread_local simdjson::dom::parser reused;
+  std::unique_ptr<simdjson::dom::parser> large;
+  std::unique_lock<std::mutex> largeLock;
+  if (body.size() > kReusedCapacity) {
+    largeLock = std::unique_lock(largeMutex);
+    large = std::make_unique<simdjson::dom::parser>();
+  }
+  simdjson::dom::parser& parser = large ? *large : reused;
   simdjson::padded_string padded(body);
   simdjson::dom::element doc;
   if (auto err = parser.parse(padded).get(doc)) {

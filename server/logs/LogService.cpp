@@ -1,7 +1,6 @@
 #include "server/logs/LogService.h"
 
 #include <cstdio>
-#include <iostream>
 
 #include "server/common/JsonLog.h"
 #include "server/common/ServiceLifecycle.h"
@@ -16,6 +15,9 @@ std::map<std::string, std::string> LogServiceDefaults() {
   d["listen"] = "127.0.0.1:8091";
   d["db"] = "sqlite:log-server.db";
   d["max-body-bytes"] = std::to_string(10u << 20);
+  // A body is held about four times over while it is checked and parsed; 64 MiB of bodies
+  // is over a thousand ordinary batches at once, or six of the largest.
+  d["max-pending-body-bytes"] = std::to_string(64u << 20);
   // More handler threads than queue places: a full write queue, not a handler backlog, is
   // what turns an overload into 429 answers.
   d["threads"] = "32";
@@ -124,6 +126,7 @@ LogLevel ParseLevel(const std::string& text) {
 }  // namespace
 
 int RunLogServer(const std::vector<std::string>& args) {
+  ReturnLargeAllocationsToSystem();
   ShutdownSignals signals;
   try {
     Config config(LogServiceDefaults());

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -251,18 +252,52 @@ TEST_F(LogServerProcess, ACrashLosesNoBatchThatWasAnswered) {
   ExpectAnsweredBatchesStoredOnce(db, up.outcomes);
 }
 
-TEST_F(LogServerProcess, AFloodStaysBoundedAnswers429AndKeepsEveryAcceptedBatch) {
-  // Under AddressSanitizer freed memory sits in a quarantine of 256 MiB by default, which
-  // would hide what the server itself holds; a small one keeps the figure meaningful.
+// Under AddressSanitizer freed memory sits in a quarantine of 256 MiB by default, which
+// would hide what the server itself holds; a small one keeps memory figures meaningful.
+std::unique_ptr<ServiceProcess> StartMeasured(const std::function<std::unique_ptr<ServiceProcess>()>& start) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string saved = asan ? asan : "";
   setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "quarantine_size_mb=16").c_str(), 1);
-  auto server = Start({"--queue-batches", "1", "--threads", "8"});
+  auto server = start();
   if (asan) {
     setenv("ASAN_OPTIONS", saved.c_str(), 1);
   } else {
     unsetenv("ASAN_OPTIONS");
   }
+  return server;
+}
+
+TEST_F(LogServerProcess, ManyLargeBodiesAtOnceStayBounded) {
+  auto server = StartMeasured([&] { return Start(); });
+  const std::string body = R"({"__logs__":[{"ev":"big","pad":")" + std::string(9 << 20, 'x') + R"("}]})";
+  std::vector<std::thread> clients;
+  std::mutex mutex;
+  std::map<long, int> statuses;
+  for (int c = 0; c < 8; ++c) {
+    clients.emplace_back([&] {
+      long status = HttpClient().Post(server->Url() + kTrack, body, Headers(body)).status;
+      std::lock_guard lock(mutex);
+      ++statuses[status];
+    });
+  }
+  long peakKb = 0;
+  for (auto& t : clients) t.join();
+  peakKb = server->PeakRssKb();
+  EXPECT_EQ(server->Stop(), 0);
+  std::printf("large bodies: 8 clients x 9 MiB at once, %d answered 200, %d answered 429, peak RSS %ld KiB\n",
+              statuses[200], statuses[429], peakKb);
+  for (const auto& [status, count] : statuses) {
+    EXPECT_TRUE(status == 200 || status == 429) << count << " answers with status " << status;
+  }
+  EXPECT_GT(statuses[200], 0);
+  LogStore store(db);
+  EXPECT_EQ(store.Db().Query("SELECT COUNT(*) FROM log_records WHERE ev = 'big'")[0][0], std::to_string(statuses[200]));
+  // Bodies admitted at once are capped at 64 MiB, and large ones are parsed one at a time.
+  EXPECT_LT(peakKb, 512 * 1024);
+}
+
+TEST_F(LogServerProcess, AFloodStaysBoundedAnswers429AndKeepsEveryAcceptedBatch) {
+  auto server = StartMeasured([&] { return Start({"--queue-batches", "1", "--threads", "8"}); });
   Uploaders up;
   const int clients = 32;
   up.Run(server->Url(), clients, 1000);

@@ -16,7 +16,11 @@ int RunGame(const std::string& args) {
 
 TEST(GameRunner, HeadlessRunOf120FramesExitsZero) {
   EXPECT_EQ(RunGame("--headless --frames 120"), 0);
-  EXPECT_EQ(RunGame("--headless --frames 30 --dt 0.05 --seed 7 --data-dir /tmp --scene Main"), 0);
+  EXPECT_EQ(RunGame("--headless --frames 30 --dt 0.05 --seed 7 --data-dir /tmp --scene demo"), 0);
+}
+
+TEST(GameRunner, AStartSceneThatCannotLoadExitsOne) {
+  EXPECT_EQ(RunGame("--headless --frames 5 --scene no_such_scene"), 1);
 }
 
 TEST(GameRunner, BadCommandLinesExitTwo) {

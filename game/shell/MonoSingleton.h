@@ -19,19 +19,22 @@ template <class T>
 class MonoSingleton {
  public:
   static T* Instance() {
-    if (T* t = _instance.Get()) return t;
+    if (T* t = Current()) return t;
     std::lock_guard<std::mutex> guard(_lock);
-    if (T* t = _instance.Get()) return t;
+    if (T* t = Current()) return t;
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return nullptr;
     T* found = engine->FindObjectOfType<T>();
     if (!found) found = engine->CreateGameObject("TempObj")->template AddComponent<T>();
-    _instance = engine::Handle<T>(found);
+    _instance = engine::ObjectHandle(found);
     return found;
   }
 
  protected:
-  static inline engine::Handle<T> _instance;
+  static T* Current() { return engine::Handle<T>::FromId(_instance.Id()).Get(); }
+
+  // Untyped, so that the base can be declared while T is still incomplete.
+  static inline engine::ObjectHandle _instance;
   static inline std::mutex _lock;
 };
 

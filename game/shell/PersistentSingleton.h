@@ -20,14 +20,14 @@ template <class T>
 class PersistentSingleton : public engine::Component {
  public:
   static T* Instance() {
-    if (T* t = _instance.Get()) return t;
+    if (T* t = Current()) return t;
     engine::Engine* engine = engine::Engine::Current();
     if (!engine) return nullptr;
     T* found = engine->FindObjectOfType<T>();
     // A created instance registers itself in its Awake, which AddComponent runs at once.
     if (!found) found = engine->CreateGameObject("PersistentSingleton")->template AddComponent<T>();
-    if (!_instance.Get()) _instance = engine::Handle<T>(found);
-    return _instance.Get();
+    if (!Current()) _instance = engine::ObjectHandle(found);
+    return Current();
   }
 
   bool IsEnabledInstance() const { return _enabled; }
@@ -35,9 +35,9 @@ class PersistentSingleton : public engine::Component {
  protected:
   void Awake() override {
     T* self = static_cast<T*>(this);
-    T* current = _instance.Get();
+    T* current = Current();
     if (!current) {
-      _instance = engine::Handle<T>(self);
+      _instance = engine::ObjectHandle(self);
       GetEngine().DontDestroyOnLoad(GetGameObject());
       _enabled = true;
     } else if (current != self) {
@@ -45,7 +45,10 @@ class PersistentSingleton : public engine::Component {
     }
   }
 
-  static inline engine::Handle<T> _instance;
+  static T* Current() { return engine::Handle<T>::FromId(_instance.Id()).Get(); }
+
+  // Untyped, so that the base can be declared while T is still incomplete.
+  static inline engine::ObjectHandle _instance;
   bool _enabled = false;
 };
 

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   if (headless) {
     renderOptions.width = 1080;
     renderOptions.height = 1920;
+    renderOptions.drawUnseenFrames = false;  // --screenshot redraws the last state itself
   }
   if (!cli.Get("data-dir").empty()) renderOptions.settingsFile = std::filesystem::path(cli.Get("data-dir")) / "window.json";
   auto& renderer = engine.AddSubsystem<engine::Renderer>(engine, renderOptions);

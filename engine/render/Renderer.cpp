@@ -141,10 +141,12 @@ void Renderer::DrawFrame() {
   auto passes = _passes;
   for (auto& p : passes) p.fn(*this);
   SDL_RenderSetClipRect(_renderer, nullptr);
-  ++_frames;
 }
 
 void Renderer::RenderFrame() {
+  ++_frames;  // a screenshot's redraw is not a frame
+  const bool due = _screenshotEvery > 0 && _frames % uint64_t(_screenshotEvery) == 0;
+  if (_options.headless && !_options.drawUnseenFrames && !due) return;
   DrawFrame();
   CaptureIfDue();
   if (_renderer) SDL_RenderPresent(_renderer);

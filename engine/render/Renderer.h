@@ -41,6 +41,9 @@ struct RenderOptions {
   // Where the window size is remembered between runs (JSON); empty: not remembered.
   std::filesystem::path settingsFile;
   bool vsync = true;
+  // Headless only: false skips drawing the frames no screenshot will read (a full software
+  // frame at the canvas size costs tens of milliseconds). Screenshots are the same either way.
+  bool drawUnseenFrames = true;
 };
 
 class Renderer : public Subsystem {
@@ -95,6 +98,7 @@ class Renderer : public Subsystem {
   SDL_Texture* CreateTexture(SDL_Surface* surface);
 
   uint64_t DrawCalls() const { return _drawCalls; }
+  // Frames rendered by RenderFrame (screenshot redraws not counted).
   uint64_t FramesDrawn() const { return _frames; }
 
  private:

@@ -225,6 +225,18 @@ class Layout {
             lineBegin = pos;
             lineWidth = 0;
           }
+          if (visWidth > _style.wrapWidth && visEnd - pos > 1) {
+            // A word longer than a whole line (an address, a long number) is cut where it
+            // fills the line, so it never runs out of its rectangle.
+            size_t cut = pos + 1;
+            while (cut < visEnd && WidthOf(pos, cut + 1) <= _style.wrapWidth) ++cut;
+            if (cut < visEnd) {
+              FinishLine(lineBegin, cut);
+              lineBegin = pos = cut;
+              lineWidth = 0;
+              continue;
+            }
+          }
           lineWidth += fullWidth;
           pos = tokEnd;
         }

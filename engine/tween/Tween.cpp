@@ -86,6 +86,21 @@ float Tween::Advance(float dt) {
 
 void Tween::Goto(float position, bool callbacks) {
   if (_killed) return;
+  // The common step: running forward inside the loop it is already in.
+  if (_started && !_completed && position >= _position && _duration > 0.0f) {
+    float t = position - _delay;
+    if (t >= 0.0f && (_loops < 0 || t < _duration * float(_loops))) {
+      int loop = int(t / _duration);
+      if (loop == _loop) {
+        _position = position;
+        float local = t - float(loop) * _duration;
+        bool odd = _loopType == LoopType::Yoyo && (loop % 2) == 1;
+        Evaluate(loop, odd ? _duration - local : local, !odd, callbacks);
+        if (!_killed && callbacks && _onUpdate) _onUpdate();
+        return;
+      }
+    }
+  }
   const float full = FullDuration();
   if (position < 0) position = 0;
   if (position > full) position = full;

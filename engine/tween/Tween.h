@@ -137,8 +137,8 @@ class Tweener : public Tween {
     _start = _get();
     _end = _relative ? T(_start + _endValue) : _endValue;
   }
+  // The caller checked the target; the setter resolves its handle again before writing.
   void Evaluate(int loop, float local, bool, bool) override {
-    if (!TargetAlive()) return;
     float e = Eased(local);
     T change = _end - _start;
     T v = _start + change * e;
@@ -167,10 +167,7 @@ class FunctionTweener : public Tween {
 
  protected:
   void Startup() override { _start = _get(); }
-  void Evaluate(int, float local, bool, bool) override {
-    if (!TargetAlive()) return;
-    _set(_shape(_start, Eased(local)));
-  }
+  void Evaluate(int, float local, bool, bool) override { _set(_shape(_start, Eased(local))); }
 
   Getter _get;
   Setter _set;

@@ -30,7 +30,9 @@ void TweenManager::Update(float scaledDt, float unscaledDt) {
   _updating = true;
   const size_t count = _tweens.size();  // tweens added by callbacks wait for the next frame
   for (size_t i = 0; i < count; ++i) {
-    TweenPtr t = _tweens[i];
+    // The tween stays owned by the list (nothing is erased before the loop ends), so a raw
+    // pointer survives a callback that adds tweens and grows the vector.
+    Tween* t = _tweens[i].get();
     if (t->_killed || t->_nested || t->_paused || t->_completed) continue;
     if (!t->TargetAlive()) {
       t->_killed = true;

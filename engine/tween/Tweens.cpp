@@ -31,16 +31,19 @@ TweenPtr RunShape(Engine& engine, ObjectHandle target, std::function<T()> get, s
   return t;
 }
 
-// Accessors that resolve the handle on every use, so a dead target is never touched.
+// Accessors that resolve the target on every use, so a dead target is never touched. The id
+// was taken from a live C and a slot's generation changes when its object dies, so a live
+// object behind that id is that same C: a static cast is exact and spares a dynamic_cast per
+// frame per tween.
 template <class C, class T, class Get, class Set>
 std::pair<std::function<T()>, std::function<void(const T&)>> Access(C& obj, Get get, Set set) {
-  Handle<C> h(&obj);
-  return {[h, get]() -> T {
-            if (C* c = h.Get()) return get(*c);
+  ObjectId id = obj.Id();
+  return {[id, get]() -> T {
+            if (Object* o = Object::Resolve(id)) return get(*static_cast<C*>(o));
             return T{};
           },
-          [h, set](const T& v) {
-            if (C* c = h.Get()) set(*c, v);
+          [id, set](const T& v) {
+            if (Object* o = Object::Resolve(id)) set(*static_cast<C*>(o), v);
           }};
 }
 

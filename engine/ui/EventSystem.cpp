@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -40,7 +41,12 @@ bool Execute(GameObject* go, F&& f) {
   auto handlers = HandlersOn<H>(*go);
   for (H* h : handlers) {
     if (!keep) break;
-    f(*h);
+    // One failing handler must not swallow the rest of the frame's pointer events.
+    try {
+      f(*h);
+    } catch (const std::exception& e) {
+      Log::Error("UI event handler on '" + go->Path() + "' threw: " + e.what());
+    }
   }
   return !handlers.empty();
 }

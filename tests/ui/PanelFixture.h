@@ -12,6 +12,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/core/TestDriver.h"
 #include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/TypeBuilder.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,7 @@ class ProbePanel : public UIPanel {
     trace.push_back("hide");
     UIPanel::LHide();
   }
+  static void Register(engine::TypeBuilder<ProbePanel>& t) { t.Base<UIPanel>(); }
 };
 
 class OtherPanel : public UIPanel {};

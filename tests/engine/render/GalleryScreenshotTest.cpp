@@ -30,11 +30,22 @@ TEST_F(GalleryScreenshotTest, EveryWidgetRegionIsDrawn) {
   EXPECT_EQ(shot->h, 1920);
   for (const auto& r : log.Records()) EXPECT_NE(r.level, LogLevel::Error) << r.message;
 
-  const char* widgets[] = {"Canvas/Title",         "Canvas/Star",       "Canvas/Heart",    "Canvas/BarBack",
-                           "Canvas/CoinFill",      "Canvas/Timer",      "Canvas/TextBlock/Line3",
-                           "Canvas/TextBlock/Line4", "Canvas/TextBlock/Line5", "Canvas/Buttons/OpenDialog",
-                           "Canvas/Buttons/Disabled", "Canvas/Email",   "Canvas/Scroll",   "Canvas/Grid",
-                           "Canvas/Spinner",       "Canvas/Group"};
+  const char* widgets[] = {"Canvas/Title",
+                           "Canvas/Star",
+                           "Canvas/Heart",
+                           "Canvas/BarBack",
+                           "Canvas/CoinFill",
+                           "Canvas/Timer",
+                           "Canvas/TextBlock/Line3",
+                           "Canvas/TextBlock/Line4",
+                           "Canvas/TextBlock/Line5",
+                           "Canvas/Buttons/OpenDialog",
+                           "Canvas/Buttons/Disabled",
+                           "Canvas/Email",
+                           "Canvas/Scroll",
+                           "Canvas/Grid",
+                           "Canvas/Spinner",
+                           "Canvas/Group"};
   for (const char* path : widgets) {
     GameObject* go = d.engine.FindByPath(path);
     ASSERT_NE(go, nullptr) << path;

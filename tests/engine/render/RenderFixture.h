@@ -1,13 +1,13 @@
 #pragma once
 // A headless renderer at a chosen size with the UI installed, and pixel access to what it drew.
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/TestDriver.h"
@@ -36,7 +36,8 @@ class RenderFixture : public ::testing::Test {
     InstallUi(d.engine);
     TweenManager::Of(d.engine);
     dir = std::filesystem::temp_directory_path() /
-          ("tp_render_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("tp_render_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   ~RenderFixture() override {

@@ -17,7 +17,8 @@ namespace engine::testing {
 namespace {
 
 TEST(RichTextTest, ColourTagsByNameAndHexNestAndBadTagsStayText) {
-  auto spans = ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
+  auto spans =
+      ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
   ASSERT_EQ(spans.size(), 5u);
   EXPECT_EQ(spans[0].text, "a");
   EXPECT_EQ(spans[1].text, "b");
@@ -34,9 +35,9 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
     std::u32string text;
   };
   const Sample samples[] = {
-      {"Latin", U"Hello"},          {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
-      {"Greek", U"Γειά σου"},       {"Chinese", U"你好世界"},     {"Japanese", U"こんにちはカタカナ"},
-      {"Korean", U"안녕하세요"},    {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
+      {"Latin", U"Hello"},       {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
+      {"Greek", U"Γειά σου"},    {"Chinese", U"你好世界"},      {"Japanese", U"こんにちはカタカナ"},
+      {"Korean", U"안녕하세요"}, {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
       {"Devanagari", U"नमस्ते"},
   };
   FontLibrary& fonts = FontLibrary::Shared();
@@ -91,7 +92,7 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   const uint64_t first = TextRasterizer::RasterCount();
   d.StepFrames(10);
   label->GetGameObject().GetRectTransform()->anchoredPosition = {50, 50};  // moving is free
-  tween::Fade(*label, 0.2f, 0.1f);                                          // so is fading
+  tween::Fade(*label, 0.2f, 0.1f);                                         // so is fading
   d.StepFrames(10);
   EXPECT_EQ(TextRasterizer::RasterCount(), first);
   label->text = "Score 121";
@@ -100,6 +101,12 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   label->fontSize = 60;
   d.StepFrame();
   EXPECT_EQ(TextRasterizer::RasterCount(), first + 2);
+
+  // Scaling the label through a pop rasterises a handful of sizes, not one per frame.
+  label->GetTransform().SetLocalScale({0, 0, 1});
+  tween::Scale(label->GetTransform(), 1.0f, 1.0f)->SetEase(Ease::OutBack);
+  d.StepFrames(70);
+  EXPECT_LE(TextRasterizer::RasterCount(), first + 2 + 20);
 }
 
 TEST_F(TextCacheTest, LabelsDrawInk) {
@@ -163,9 +170,9 @@ TEST_F(InputFieldDrawTest, TypedTextAndCaretAreDrawnAndThePlaceholderIsNot) {
       if ((p >> 16) > 200 && (p & 0xFFFF) < 0x4040) ++red;
       if (p == 0x0000FFu) ++blue;
     }
-  EXPECT_GT(dark, 50);   // the typed text
-  EXPECT_EQ(red, 0);     // no placeholder while there is text
-  EXPECT_GT(blue, 20);   // the caret (visible in the first half of its blink)
+  EXPECT_GT(dark, 50);  // the typed text
+  EXPECT_EQ(red, 0);    // no placeholder while there is text
+  EXPECT_GT(blue, 20);  // the caret (visible in the first half of its blink)
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "engine/scene/Event.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
-#include "engine/scene/Event.h"
 
 namespace engine {
 

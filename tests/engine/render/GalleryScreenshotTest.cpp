@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenShowcase.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::testing {
@@ -11,7 +13,8 @@ namespace {
 
 class GalleryScreenshotTest : public RenderFixture {
  protected:
-  GalleryScreenshotTest() : RenderFixture(1080, 1920) {}
+  // Frames are drawn only for the screenshots: a full software frame is slow under sanitizers.
+  GalleryScreenshotTest() : RenderFixture(1080, 1920, false) {}
 };
 
 TEST_F(GalleryScreenshotTest, EveryWidgetRegionIsDrawn) {
@@ -27,11 +30,22 @@ TEST_F(GalleryScreenshotTest, EveryWidgetRegionIsDrawn) {
   EXPECT_EQ(shot->h, 1920);
   for (const auto& r : log.Records()) EXPECT_NE(r.level, LogLevel::Error) << r.message;
 
-  const char* widgets[] = {"Canvas/Title",         "Canvas/Star",       "Canvas/Heart",    "Canvas/BarBack",
-                           "Canvas/CoinFill",      "Canvas/Timer",      "Canvas/TextBlock/Line3",
-                           "Canvas/TextBlock/Line4", "Canvas/TextBlock/Line5", "Canvas/Buttons/OpenDialog",
-                           "Canvas/Buttons/Disabled", "Canvas/Email",   "Canvas/Scroll",   "Canvas/Grid",
-                           "Canvas/Spinner",       "Canvas/Group"};
+  const char* widgets[] = {"Canvas/Title",
+                           "Canvas/Star",
+                           "Canvas/Heart",
+                           "Canvas/BarBack",
+                           "Canvas/CoinFill",
+                           "Canvas/Timer",
+                           "Canvas/TextBlock/Line3",
+                           "Canvas/TextBlock/Line4",
+                           "Canvas/TextBlock/Line5",
+                           "Canvas/Buttons/OpenDialog",
+                           "Canvas/Buttons/Disabled",
+                           "Canvas/Email",
+                           "Canvas/Scroll",
+                           "Canvas/Grid",
+                           "Canvas/Spinner",
+                           "Canvas/Group"};
   for (const char* path : widgets) {
     GameObject* go = d.engine.FindByPath(path);
     ASSERT_NE(go, nullptr) << path;
@@ -39,6 +53,26 @@ TEST_F(GalleryScreenshotTest, EveryWidgetRegionIsDrawn) {
     EXPECT_GT(r.width, 10) << path;
     EXPECT_GT(DistinctColours(shot.get(), r), 6) << path << " looks blank";
   }
+}
+
+TEST_F(GalleryScreenshotTest, OpenDialogButtonPopsTheDialogAndCloseHidesIt) {
+  RegisterTweenComponents();
+  ContentLibrary::Of(d.engine).InstallSceneLoader();
+  ASSERT_TRUE(d.engine.LoadSceneNow("gallery"));
+  EventSystem::Install(d.engine);
+  d.StepFrame();
+  GameObject* dialog = d.engine.FindByPath("Canvas/Dialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->ActiveSelf());
+  Rect open = ScreenRectOf(*d.engine.FindByPath("Canvas/Buttons/OpenDialog"));
+  d.Tap(open.Center());
+  d.StepSeconds(0.5);
+  EXPECT_TRUE(dialog->ActiveSelf());
+  EXPECT_FLOAT_EQ(d.engine.FindByPath("Canvas/Dialog/Black")->GetComponent<Image>()->color.a, 0.8f);
+  Rect close = ScreenRectOf(*d.engine.FindByPath("Canvas/Dialog/Back/Close"));
+  d.Tap(close.Center());
+  d.StepSeconds(0.5);
+  EXPECT_FALSE(dialog->ActiveSelf());
 }
 
 }  // namespace

@@ -23,9 +23,9 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "engine/scene/BuiltinComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   engine::InstallEffects(engine);
   engine::GestureSystem::Of(engine);
   engine::DeviceSensors::Of(engine);
+  engine::InstallDesktopHelp(engine);
   if (cli.Has("screenshot-every")) {
     auto every = cli.GetInt("screenshot-every");
     if (!every || *every <= 0) return UsageError(cli, "--screenshot-every needs a frame count above 0");
@@ -144,7 +145,6 @@ int main(int argc, char** argv) {
   engine::RegisterInputComponents();
   engine::RegisterAudioComponents();
   engine::RegisterEffectsComponents();
-  engine::InstallDesktopHelp(engine);
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   const std::string scene = cli.Get("scene");

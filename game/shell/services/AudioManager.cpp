@@ -10,8 +10,6 @@
 
 namespace game {
 
-engine::Handle<AudioManager> AudioManager::_instance;
-
 namespace {
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* go = object.Get()) go->SetActive(shown);
@@ -19,27 +17,6 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 bool AudioManager::isMute() const { return engine::Prefs::Shared().GetInt(MUTE, 0) == 1; }
-
-AudioManager* AudioManager::Instance(engine::Engine& engine) {
-  if (AudioManager* a = _instance.Get()) return a;
-  if (AudioManager* found = engine.FindObjectOfType<AudioManager>()) return found;
-  return engine.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
-}
-
-void AudioManager::Awake() {
-  AudioManager* current = _instance.Get();
-  if (!current) {
-    _instance = engine::Handle<AudioManager>(this);
-    GetEngine().DontDestroyOnLoad(GetGameObject().GetTransform().Root().GetGameObject());
-    _enabled = true;
-  } else if (current != this) {
-    GetEngine().Destroy(&GetGameObject());
-  }
-}
-
-void AudioManager::OnDestroy() {
-  if (_instance.Get() == this) _instance = {};
-}
 
 void AudioManager::OnEnable() {
   const bool muted = isMute();

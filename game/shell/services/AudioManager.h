@@ -10,21 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/shell/PersistentSingleton.h"
 
 namespace engine {
-class Engine;
 template <class T>
 class TypeBuilder;
 }  // namespace engine
 
 namespace game {
 
-class AudioManager : public engine::Component {
+class AudioManager : public PersistentSingleton<AudioManager> {
  public:
   static constexpr const char* MUTE = "MUTE";
 
@@ -34,10 +33,6 @@ class AudioManager : public engine::Component {
   engine::Handle<engine::GameObject> soundOfBtn;
 
   bool isMute() const;
-
-  // The running instance: the first one created, else one found in the scene, else a new one
-  // on a fresh object.
-  static AudioManager* Instance(engine::Engine& engine);
 
   void playClip(int which);
   void stopClip(int which);
@@ -51,19 +46,14 @@ class AudioManager : public engine::Component {
   static void Register(engine::TypeBuilder<AudioManager>& t);
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void FillClipList();
   void StoreMute(int value);
   // Null (and the error logged) for a number outside the list.
   engine::AudioSource* ClipOrLog(int which);
-
-  static engine::Handle<AudioManager> _instance;
-  bool _enabled = false;
 };
 
 }  // namespace game

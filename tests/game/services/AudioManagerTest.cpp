@@ -45,7 +45,7 @@ TEST_F(AudioManagerTest, FreshInstallPlaysTheMusicAndShowsTheSoundOnButton) {
   EXPECT_FALSE(Clip(audio, 1)->IsPlaying());
   EXPECT_TRUE(onBtn->ActiveSelf());
   EXPECT_FALSE(ofBtn->ActiveSelf());
-  EXPECT_EQ(AudioManager::Instance(E()), audio);
+  EXPECT_EQ(AudioManager::Instance(), audio);
 }
 
 TEST_F(AudioManagerTest, MuteIsStoredAndSilencesPlayButNotStop) {
@@ -138,7 +138,7 @@ TEST_F(AudioManagerTest, FirstInstanceWinsAndSurvivesSceneLoads) {
   AudioManager* first = Build();
   E().SetSceneLoader([](engine::Scene&, std::string_view) { return true; });
   ASSERT_TRUE(E().LoadSceneNow("next"));
-  EXPECT_EQ(AudioManager::Instance(E()), first);
+  EXPECT_EQ(AudioManager::Instance(), first);
   EXPECT_TRUE(Clip(first, 0)->IsPlaying());
 
   auto* second = E().CreateGameObject("Audio2");
@@ -146,7 +146,7 @@ TEST_F(AudioManagerTest, FirstInstanceWinsAndSurvivesSceneLoads) {
   engine::Handle<engine::GameObject> secondHandle(second);
   driver->StepFrame();
   EXPECT_FALSE(secondHandle.IsAlive());
-  EXPECT_EQ(AudioManager::Instance(E()), first);
+  EXPECT_EQ(AudioManager::Instance(), first);
 }
 
 }  // namespace

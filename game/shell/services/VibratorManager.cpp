@@ -10,8 +10,7 @@ namespace game {
 
 bool VibratorManager::vibratorEnable = true;
 std::vector<std::function<void(bool)>> VibratorManager::OnSwitch;
-engine::Engine* VibratorManager::_engine = nullptr;
-VibratorManager* VibratorManager::_live = nullptr;
+engine::Handle<VibratorManager> VibratorManager::_live;
 
 namespace {
 void Tell(bool value) {
@@ -33,20 +32,13 @@ void VibratorManager::SetVibratorEnable(bool value) {
 void VibratorManager::ReadSwitch() { SetVibratorEnable(engine::Prefs::Shared().GetInt(kPrefKey, 1) == 1); }
 
 void VibratorManager::Awake() {
-  _live = this;
-  _engine = &GetEngine();
+  _live = engine::Handle<VibratorManager>(this);
   ReadSwitch();
 }
 
-void VibratorManager::OnDestroy() {
-  if (_live != this) return;
-  _live = nullptr;
-  _engine = nullptr;
-}
-
 void VibratorManager::Trigger(int kind) {
-  if (_engine) {
-    Trigger(*_engine, kind);
+  if (VibratorManager* live = _live.Get()) {
+    Trigger(live->GetEngine(), kind);
   } else if (!vibratorEnable) {
     engine::Log::Info("[VibratorManager]:VibratorEnable==False");
   } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Engine;
@@ -48,11 +49,11 @@ class VibratorManager : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  static engine::Engine* _engine;
-  static VibratorManager* _live;
+  // The latest created manager; a handle, so that a destroyed one (or one of an engine that is
+  // gone) is never used.
+  static engine::Handle<VibratorManager> _live;
 };
 
 }  // namespace game

@@ -70,5 +70,17 @@ TEST_F(VibratorManagerTest, BindEventTellsTheNewCallbackAtOnce) {
   EXPECT_EQ(first.back(), true);
 }
 
+TEST_F(VibratorManagerTest, TriggerWithoutALiveManagerPlaysNothing) {
+  Create();
+  Restart();  // the manager went with its engine
+  engine::LogCapture log;
+  VibratorManager::Trigger(4);
+  EXPECT_TRUE(played.empty());
+  EXPECT_TRUE(log.Contains("no engine to play haptic 4 on"));
+  // The engine-taking form needs no manager at all.
+  VibratorManager::Trigger(E(), 4);
+  EXPECT_EQ(played, std::vector<engine::HapticKind>{engine::HapticKind::Success});
+}
+
 }  // namespace
 }  // namespace game

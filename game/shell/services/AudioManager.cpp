@@ -123,7 +123,38 @@ void AudioManager::Register(engine::TypeBuilder<AudioManager>& t) {
       .Method("pauseClip", &AudioManager::pauseClip)
       .Method("onSoundOnBtnClk", &AudioManager::onSoundOnBtnClk)
       .Method("onSoundOfBtnClk", &AudioManager::onSoundOfBtnClk)
-      .Method("setAudio", &AudioManager::setAudio);
+      .Method("setAudio", &AudioManager::setAudio)
+      .Method("soundEffectPlay", static_cast<void (AudioManager::*)(const SoundEffect&)>(&AudioManager::soundEffectPlay));
+}
+
+void SoundEffect::Register(engine::RecordBuilder<SoundEffect>& r) {
+  r.Field("which", &SoundEffect::which).Field("vol", &SoundEffect::vol).Field("open", &SoundEffect::open);
+}
+
+AudioManager* AudioRelay::Manager() const {
+  AudioManager* m = GetEngine().FindObjectOfType<AudioManager>();
+  if (!m) engine::Log::Warning("AudioRelay on " + GetGameObject().Name() + ": no AudioManager is running");
+  return m;
+}
+
+void AudioRelay::playClip(int which) {
+  if (AudioManager* m = Manager()) m->playClip(which);
+}
+void AudioRelay::stopClip(int which) {
+  if (AudioManager* m = Manager()) m->stopClip(which);
+}
+void AudioRelay::pauseClip(int which) {
+  if (AudioManager* m = Manager()) m->pauseClip(which);
+}
+void AudioRelay::soundEffectPlay(const SoundEffect& e) {
+  if (AudioManager* m = Manager()) m->soundEffectPlay(e);
+}
+
+void AudioRelay::Register(engine::TypeBuilder<AudioRelay>& t) {
+  t.Method("playClip", &AudioRelay::playClip)
+      .Method("stopClip", &AudioRelay::stopClip)
+      .Method("pauseClip", &AudioRelay::pauseClip)
+      .Method("soundEffectPlay", &AudioRelay::soundEffectPlay);
 }
 
 }  // namespace game

@@ -21,7 +21,22 @@ template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace engine {
+template <class T>
+class RecordBuilder;
+}
+
 namespace game {
+
+// soundEffectPlay's arguments as one value, so that a scene event can carry them:
+//   { "target": ..., "type": "AudioManager", "method": "soundEffectPlay",
+//     "arg": { "which": 2, "vol": 1, "open": true } }
+struct SoundEffect {
+  int which = 0;
+  int vol = 1;
+  bool open = true;
+  static void Register(engine::RecordBuilder<SoundEffect>& r);
+};
 
 class AudioManager : public PersistentSingleton<AudioManager> {
  public:
@@ -38,6 +53,7 @@ class AudioManager : public PersistentSingleton<AudioManager> {
   void stopClip(int which);
   void pauseClip(int which);
   void soundEffectPlay(int which, int vol, bool open);
+  void soundEffectPlay(const SoundEffect& e) { soundEffectPlay(e.which, e.vol, e.open); }
   void onSoundOnBtnClk();
   void onSoundOfBtnClk();
   void setAudio(bool isMute);
@@ -54,6 +70,22 @@ class AudioManager : public PersistentSingleton<AudioManager> {
   void StoreMute(int value);
   // Null (and the error logged) for a number outside the list.
   engine::AudioSource* ClipOrLog(int which);
+};
+
+// Lets level files, which cannot point at the persistent AudioManager, play its clips: each
+// operation goes to the running manager, and does nothing when there is none.
+class AudioRelay : public engine::Component {
+ public:
+  void playClip(int which);
+  void stopClip(int which);
+  void pauseClip(int which);
+  void soundEffectPlay(const SoundEffect& e);
+
+  std::string TypeName() const override { return "AudioRelay"; }
+  static void Register(engine::TypeBuilder<AudioRelay>& t);
+
+ private:
+  AudioManager* Manager() const;
 };
 
 }  // namespace game

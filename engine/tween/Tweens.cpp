@@ -49,10 +49,41 @@ std::pair<std::function<T()>, std::function<void(const T&)>> Access(C& obj, Get 
           }};
 }
 
+// A tweener on a Transform through plain accessor functions: the per-frame path is one table
+// lookup and one direct call, which keeps a thousand running tweens close to a bare loop.
+template <class T>
+class TransformTweener final : public Tweener<T> {
+ public:
+  using Get = T (*)(Transform&);
+  using Set = void (*)(Transform&, const T&);
+  TransformTweener(Transform& t, Get get, Set set, T end, float duration)
+      : Tweener<T>(ObjectHandle(&t), {}, {}, end, duration), _id(t.Id()), _getFn(get), _setFn(set) {}
+
+ protected:
+  void Startup() override {
+    if (Object* o = Object::Resolve(_id)) this->_start = _getFn(*static_cast<Transform*>(o));
+    this->_end = this->_relative ? T(this->_start + this->_endValue) : this->_endValue;
+  }
+  void Evaluate(int loop, float local, bool, bool) override {
+    Object* o = Object::Resolve(_id);
+    if (!o) return;
+    T change = this->_end - this->_start;
+    T v = this->_start + change * this->Eased(local);
+    if (this->_loopType == LoopType::Incremental) v = v + change * float(loop);
+    _setFn(*static_cast<Transform*>(o), v);
+  }
+
+ private:
+  ObjectId _id;
+  Get _getFn;
+  Set _setFn;
+};
+
 template <class T>
 TweenPtr Value(Transform& t, T end, float duration, T (*get)(Transform&), void (*set)(Transform&, const T&)) {
-  auto [g, s] = Access<Transform, T>(t, get, set);
-  return Run<T>(t.GetEngine(), ObjectHandle(&t), g, s, end, duration);
+  auto tw = std::make_shared<TransformTweener<T>>(t, get, set, end, duration);
+  TweenManager::Of(t.GetEngine()).Add(tw);
+  return tw;
 }
 
 float PunchWave(float p, int vibrato, float elasticity) {

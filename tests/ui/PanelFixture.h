@@ -19,6 +19,7 @@
 #include "engine/ui/UiComponents.h"
 #include "ui/PanelComponents.h"
 #include "ui/PanelPop.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanel.h"
 
 namespace ui::testing {
@@ -43,6 +44,8 @@ class ProbePanel : public UIPanel {
 };
 
 class OtherPanel : public UIPanel {};
+
+class StaticPanel : public UIPanel, public RegisteredPanel<StaticPanel> {};
 
 // A dialog with the standard pop transition: the object and the hide callback wait for the
 // closing scale.

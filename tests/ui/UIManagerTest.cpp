@@ -50,6 +50,26 @@ TEST_F(UIManagerTest, RegistryHoldsTheLastPanelOfEachRegisteredClass) {
   EXPECT_FALSE(b->GetGameObject().ActiveSelf());
 }
 
+TEST_F(UIManagerTest, RegisteredPanelConveniencesReachTheRegistry) {
+  engine::GameObject* r = d.engine.CreateGameObject("UIRoot", nullptr, engine::TransformKind::Rect, false);
+  r->AddComponent<UIManager>();
+  auto* panel = AddPanel<testing::StaticPanel>("Static", r, false);
+  r->SetActive(true);
+  EXPECT_EQ(&testing::StaticPanel::Panel(), panel);
+  int hides = 0;
+  std::any result = 1;
+  testing::StaticPanel::ShowPanel({3}).OnPanelHide([&](const std::any& a) {
+    ++hides;
+    result = a;
+  });
+  EXPECT_TRUE(panel->isShowIng);
+  EXPECT_EQ(std::any_cast<int>(panel->Args.at(0)), 3);
+  testing::StaticPanel::HidePanel();
+  EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(result.has_value());  // hidden without an argument
+}
+
 TEST_F(UIManagerTest, UnregisteredClassIsAMissingKey) {
   Build();
   engine::LogCapture log;

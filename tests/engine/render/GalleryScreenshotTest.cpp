@@ -1,6 +1,9 @@
 // The gallery scene rendered headless: the screenshot has the canvas size and every widget
 // region holds a drawing, not the bare background.
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenShowcase.h"
@@ -73,6 +76,31 @@ TEST_F(GalleryScreenshotTest, OpenDialogButtonPopsTheDialogAndCloseHidesIt) {
   d.Tap(close.Center());
   d.StepSeconds(0.5);
   EXPECT_FALSE(dialog->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+// The game's own flags: --headless --scene gallery --screenshot FILE --screenshot-every N DIR.
+TEST(GameScreenshotFlagsTest, HeadlessRunWritesTheLastFrameAndPeriodicFrames) {
+  const std::filesystem::path game = GAME_EXECUTABLE;
+  auto dir = std::filesystem::temp_directory_path() / ("tp_game_shots_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::string cmd = game.string() + " --headless --frames 6 --scene gallery --screenshot " +
+                    (dir / "last.png").string() + " --screenshot-every 3 " + (dir / "every").string() +
+                    " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  SDL_Surface* last = IMG_Load((dir / "last.png").string().c_str());
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->w, 1080);
+  EXPECT_EQ(last->h, 1920);
+  SDL_FreeSurface(last);
+  EXPECT_TRUE(std::filesystem::exists(dir / "every" / "frame_000003.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "every" / "frame_000006.png"));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

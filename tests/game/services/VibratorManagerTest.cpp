@@ -82,5 +82,14 @@ TEST_F(VibratorManagerTest, TriggerWithoutALiveManagerPlaysNothing) {
   EXPECT_EQ(played, std::vector<engine::HapticKind>{engine::HapticKind::Success});
 }
 
+TEST_F(VibratorManagerTest, WithoutAManagerTheStoredSwitchStillHolds) {
+  prefs->SetInt(VibratorManager::kPrefKey, 0);
+  VibratorManager::ForgetSwitch();
+  engine::LogCapture log;
+  VibratorManager::Trigger(E(), 5);
+  EXPECT_TRUE(played.empty());
+  EXPECT_TRUE(log.Contains("[VibratorManager]:VibratorEnable==False"));
+}
+
 }  // namespace
 }  // namespace game

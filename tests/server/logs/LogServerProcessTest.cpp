@@ -275,7 +275,9 @@ TEST_F(LogServerProcess, ManyLargeBodiesAtOnceStayBounded) {
   std::map<long, int> statuses;
   for (int c = 0; c < 8; ++c) {
     clients.emplace_back([&] {
-      long status = HttpClient().Post(server->Url() + kTrack, body, Headers(body)).status;
+      // Eight 9 MiB bodies through a sanitized server on a loaded 2-core machine can take
+      // longer than the client's default 30 s.
+      long status = HttpClient().Request("POST", server->Url() + kTrack, body, Headers(body), 180).status;
       std::lock_guard lock(mutex);
       ++statuses[status];
     });

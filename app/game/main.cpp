@@ -25,6 +25,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
+#include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"

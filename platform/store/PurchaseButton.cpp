@@ -60,7 +60,7 @@ void RegisterStoreComponents() {
   engine::RegisterType<PurchaseButton>("PurchaseButton");
 }
 
-void PurchaseButton::Start() {
+void PurchaseButton::Awake() {
   engine::Handle<PurchaseButton> self(this);
   if (auto* button = GetComponent<engine::Button>())
     button->onClick.AddListener([self] {

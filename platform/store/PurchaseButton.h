@@ -34,7 +34,8 @@ class PurchaseButton : public engine::Component {
   std::string TypeName() const override { return "PurchaseButton"; }
 
  protected:
-  void Start() override;
+  // Wired at creation, so a press in the frame the store panel opens already buys.
+  void Awake() override;
   void OnDestroy() override;
 
  private:

@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     return finish();
   }
 
-  // Windowed: real dt per frame; vsync paces the loop, a sleep does when there is no renderer.
+  // Windowed: real dt per frame, measured from the clock.
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
@@ -225,7 +225,9 @@ int main(int argc, char** argv) {
     const auto now = Clock::now();
     engine.Step(std::chrono::duration<double>(now - last).count());
     last = now;
-    if (!renderer.IsOpen()) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+    // Without vsync (or without a window) nothing else paces the loop: cap it.
+    const auto minFrame = std::chrono::microseconds(renderer.IsOpen() ? 4000 : 16667);
+    std::this_thread::sleep_until(now + minFrame);
   }
   return finish();
 }

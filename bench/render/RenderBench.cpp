@@ -8,16 +8,16 @@
 //      values into the same fields. Goal: ratio at most 3.
 // Run the release build: build/release/bench/render/bench_render
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/core/Engine.h"
-#include "engine/core/RectTransform.h"
 #include "engine/core/Random.h"
+#include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -51,8 +51,8 @@ void SpriteFigure() {
   engine::RenderOptions o;
   o.headless = true;
   auto& r = e.AddSubsystem<engine::Renderer>(e, o);
-  const char* sprites[] = {"sprites/gallery/coin.svg", "sprites/gallery/star.svg", "sprites/gallery/heart.svg",
-                           "sprites/gallery/ball.svg"};
+  const char* sprites[] = {"sprites/gallery/coin.svg", "sprites/gallery/star.svg",
+                           "sprites/gallery/heart.svg", "sprites/gallery/ball.svg"};
   engine::Random::Seed(7);
   struct Raw {
     SDL_Texture* tex;
@@ -98,8 +98,10 @@ void SpriteFigure() {
     base += MedianNs(10, 7, rawFrame);
     eng += MedianNs(10, 7, engineFrame);
   }
-  std::printf("500 sprites, software renderer: engine %.3f ms/frame, raw SDL_RenderCopyF %.3f ms/frame, ratio %.3f (goal <= 1.3)\n",
-              eng / 3e6, base / 3e6, eng / base);
+  std::printf(
+      "500 sprites, software renderer: engine %.3f ms/frame, raw SDL_RenderCopyF %.3f ms/frame, ratio %.3f "
+      "(goal <= 1.3)\n",
+      eng / 3e6, base / 3e6, eng / base);
 }
 
 void TextFigure() {
@@ -123,9 +125,11 @@ void TextFigure() {
   uint64_t afterFirst = engine::TextRasterizer::RasterCount();
   for (int f = 1; f < 100; ++f) e.Step(1.0 / 60);
   uint64_t afterAll = engine::TextRasterizer::RasterCount();
-  std::printf("200 unchanged labels, 100 frames: %llu rasterisations in frame 1 (baseline: one per label, 200), %llu in frames 2-100 (goal 0)\n",
-              static_cast<unsigned long long>(afterFirst - before),
-              static_cast<unsigned long long>(afterAll - afterFirst));
+  std::printf(
+      "200 unchanged labels, 100 frames: %llu rasterisations in frame 1 (baseline: one per label, 200), %llu "
+      "in frames 2-100 (goal 0)\n",
+      static_cast<unsigned long long>(afterFirst - before),
+      static_cast<unsigned long long>(afterAll - afterFirst));
 }
 
 void TweenFigure() {
@@ -155,8 +159,9 @@ void TweenFigure() {
     base += MedianNs(200, 9, plain);
     eng += MedianNs(200, 9, engineUpdate);
   }
-  std::printf("1000 running tweens: manager update %.1f us, plain eased loop %.1f us, ratio %.3f (goal <= 3)\n", eng / 3e3,
-              base / 3e3, eng / base);
+  std::printf(
+      "1000 running tweens: manager update %.1f us, plain eased loop %.1f us, ratio %.3f (goal <= 3)\n",
+      eng / 3e3, base / 3e3, eng / base);
 }
 
 }  // namespace

@@ -11,9 +11,9 @@ namespace engine {
 // Where a reference-resolution area sits in the window: scaled uniformly to fit, centred,
 // the rest left as bars.
 struct Letterbox {
-  float scale = 1.0f;     // window pixels per reference unit
-  Vector2 offset;         // window position of the area's top-left corner
-  Vector2 size;           // the area's size in window pixels
+  float scale = 1.0f;  // window pixels per reference unit
+  Vector2 offset;      // window position of the area's top-left corner
+  Vector2 size;        // the area's size in window pixels
 };
 
 class Display : public Subsystem {

@@ -9,8 +9,10 @@ namespace engine {
 
 Script ScriptOf(char32_t c) {
   if (c < 0x80) {
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return letter ? Script::Latin : Script::Common;
+    // Digits are strong left-to-right text: inside Arabic they form runs of their own, so a
+    // number is not shaped right to left ("120", not "021").
+    bool strong = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return strong ? Script::Latin : Script::Common;
   }
   if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
       (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
@@ -21,13 +23,15 @@ Script ScriptOf(char32_t c) {
       (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
       (c >= 0xFF00 && c <= 0xFFEF) || c >= 0x20000)
     return Script::Cjk;
-  if ((c >= 0x2000 && c <= 0x206F) || c == 0x00A0 || (c >= 0x00A1 && c <= 0x00BF && c != 0x00AA && c != 0x00B5 && c != 0x00BA) ||
-      c == 0x00D7 || c == 0x00F7)
+  if ((c >= 0x2000 && c <= 0x206F) || c == 0x00A0 ||
+      (c >= 0x00A1 && c <= 0x00BF && c != 0x00AA && c != 0x00B5 && c != 0x00BA) || c == 0x00D7 || c == 0x00F7)
     return Script::Common;
   return Script::Latin;  // Latin extensions, Vietnamese, Greek, Cyrillic: the base family
 }
 
-bool IsRightToLeft(Script script) { return script == Script::Arabic; }
+bool IsRightToLeft(Script script) {
+  return script == Script::Arabic;
+}
 
 FontLibrary& FontLibrary::Shared() {
   static FontLibrary library;
@@ -39,7 +43,9 @@ FontLibrary::FontLibrary() {
                 "/usr/share/fonts/truetype/noto-ui", "/usr/local/share/fonts"};
 }
 
-FontLibrary::~FontLibrary() { Shutdown(); }
+FontLibrary::~FontLibrary() {
+  Shutdown();
+}
 
 void FontLibrary::Shutdown() {
   if (!_ready) return;
@@ -52,22 +58,39 @@ void FontLibrary::Shutdown() {
 
 const FontLibrary::Family& FontLibrary::FamilyOf(Script script, bool bold) const {
   static const Family latin{{"NotoSans-Regular.ttf", "NotoSansUI-Regular.ttf"}, 0, "Latn", false};
-  static const Family latinBold{{"NotoSans-Bold.ttf", "NotoSansUI-Bold.ttf", "NotoSans-Regular.ttf"}, 0, "Latn", false};
+  static const Family latinBold{
+      {"NotoSans-Bold.ttf", "NotoSansUI-Bold.ttf", "NotoSans-Regular.ttf"}, 0, "Latn", false};
   // Face 2 of the collection is the Simplified Chinese one; its Kana and Hangul are complete.
   static const Family cjk{{"NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf"}, 2, "Hani", false};
   static const Family cjkBold{{"NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"}, 2, "Hani", false};
-  static const Family arabic{{"NotoSansArabic-Regular.ttf", "NotoNaskhArabic-Regular.ttf", "NotoSansArabicUI-Regular.ttf"}, 0, "Arab", true};
-  static const Family arabicBold{{"NotoSansArabic-Bold.ttf", "NotoNaskhArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0, "Arab", true};
-  static const Family thai{{"NotoSansThai-Regular.ttf", "NotoSansThaiUI-Regular.ttf", "NotoLoopedThai-Regular.ttf"}, 0, "Thai", false};
+  static const Family arabic{
+      {"NotoSansArabic-Regular.ttf", "NotoNaskhArabic-Regular.ttf", "NotoSansArabicUI-Regular.ttf"},
+      0,
+      "Arab",
+      true};
+  static const Family arabicBold{
+      {"NotoSansArabic-Bold.ttf", "NotoNaskhArabic-Bold.ttf", "NotoSansArabic-Regular.ttf"}, 0, "Arab", true};
+  static const Family thai{
+      {"NotoSansThai-Regular.ttf", "NotoSansThaiUI-Regular.ttf", "NotoLoopedThai-Regular.ttf"},
+      0,
+      "Thai",
+      false};
   static const Family thaiBold{{"NotoSansThai-Bold.ttf", "NotoSansThai-Regular.ttf"}, 0, "Thai", false};
-  static const Family deva{{"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagariUI-Regular.ttf"}, 0, "Deva", false};
-  static const Family devaBold{{"NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Regular.ttf"}, 0, "Deva", false};
+  static const Family deva{
+      {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagariUI-Regular.ttf"}, 0, "Deva", false};
+  static const Family devaBold{
+      {"NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Regular.ttf"}, 0, "Deva", false};
   switch (script) {
-    case Script::Cjk: return bold ? cjkBold : cjk;
-    case Script::Arabic: return bold ? arabicBold : arabic;
-    case Script::Thai: return bold ? thaiBold : thai;
-    case Script::Devanagari: return bold ? devaBold : deva;
-    default: return bold ? latinBold : latin;
+    case Script::Cjk:
+      return bold ? cjkBold : cjk;
+    case Script::Arabic:
+      return bold ? arabicBold : arabic;
+    case Script::Thai:
+      return bold ? thaiBold : thai;
+    case Script::Devanagari:
+      return bold ? devaBold : deva;
+    default:
+      return bold ? latinBold : latin;
   }
 }
 
@@ -92,7 +115,8 @@ std::filesystem::path FontLibrary::Find(const Family& family) {
   return hit;
 }
 
-TTF_Font* FontLibrary::Open(const std::filesystem::path& file, long faceIndex, int pixelSize, const Family* family) {
+TTF_Font* FontLibrary::Open(const std::filesystem::path& file, long faceIndex, int pixelSize,
+                            const Family* family) {
   if (!_ready) {
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
       Log::Error(std::string("Fonts: TTF_Init failed: ") + TTF_GetError());
@@ -128,7 +152,8 @@ TTF_Font* FontLibrary::ForScript(Script script, bool bold, int pixelSize) {
 TTF_Font* FontLibrary::ForCharacter(char32_t codepoint, Script script, bool bold, int pixelSize) {
   TTF_Font* first = ForScript(script, bold, pixelSize);
   if (first && TTF_GlyphIsProvided32(first, codepoint)) return first;
-  static constexpr Script kChain[] = {Script::Latin, Script::Cjk, Script::Arabic, Script::Thai, Script::Devanagari};
+  static constexpr Script kChain[] = {Script::Latin, Script::Cjk, Script::Arabic, Script::Thai,
+                                      Script::Devanagari};
   for (Script s : kChain) {
     if (s == script) continue;
     TTF_Font* f = ForScript(s, bold, pixelSize);

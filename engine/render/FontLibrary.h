@@ -8,14 +8,14 @@
 // Process-wide and main-thread only: measuring text (layout) needs fonts even without a
 // renderer. Opened fonts live until Shutdown() or process exit.
 
-#include <SDL_ttf.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <SDL_ttf.h>
 
 namespace engine {
 
@@ -59,7 +59,7 @@ class FontLibrary {
   TTF_Font* Open(const std::filesystem::path& file, long faceIndex, int pixelSize, const Family* family);
 
   bool _ready = false;
-  std::map<std::string, TTF_Font*> _open;             // "file#index@size"
+  std::map<std::string, TTF_Font*> _open;               // "file#index@size"
   std::map<std::string, std::filesystem::path> _found;  // family key -> file ("" when none)
   std::map<std::string, bool> _badFiles;
 };

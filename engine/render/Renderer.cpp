@@ -1,9 +1,9 @@
 #include "engine/render/Renderer.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <fstream>
+
+#include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -53,10 +53,15 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _op
     _ownsVideo = true;
   }
   IMG_Init(IMG_INIT_PNG);
+  // Sprites are drawn at many sizes (SVGs at their own size, the canvas scaled to the window):
+  // filter them rather than pick nearest pixels. Applies to textures created from here on.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-  if (_options.headless) flags = SDL_WINDOW_HIDDEN;
-  else flags |= SDL_WINDOW_RESIZABLE;
+  if (_options.headless)
+    flags = SDL_WINDOW_HIDDEN;
+  else
+    flags |= SDL_WINDOW_RESIZABLE;
   _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              _options.width, _options.height, flags);
   if (!_window) {
@@ -160,8 +165,10 @@ void Renderer::CaptureIfDue() {
   std::filesystem::create_directories(_screenshotDir, ec);
   // The back buffer still holds this frame: read it without drawing again.
   Vector2 size = OutputSize();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (shot &&
+      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
     auto file = _screenshotDir / name;
     if (IMG_SavePNG(shot, file.string().c_str()) != 0)
       Log::Error("Screenshot " + file.string() + ": " + IMG_GetError());
@@ -176,7 +183,8 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
   }
   DrawFrame();
   Vector2 size = OutputSize();
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
   bool ok = shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
                                          shot->pitch) == 0;
   if (ok) {
@@ -186,8 +194,10 @@ bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
     }
     ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
   }
-  if (!ok) Log::Error("Screenshot " + file.string() + ": " + SDL_GetError());
-  else Log::Info("Screenshot written: " + file.string());
+  if (!ok)
+    Log::Error("Screenshot " + file.string() + ": " + SDL_GetError());
+  else
+    Log::Info("Screenshot written: " + file.string());
   if (shot) SDL_FreeSurface(shot);
   return ok;
 }
@@ -256,8 +266,10 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_
   if (c.a == 0) return;
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
-  if (angle == 0.0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(_renderer, texture, src, &dst);
-  else SDL_RenderCopyExF(_renderer, texture, src, &dst, angle, nullptr, flip);
+  if (angle == 0.0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(_renderer, texture, src, &dst);
+  else
+    SDL_RenderCopyExF(_renderer, texture, src, &dst, angle, nullptr, flip);
   ++_drawCalls;
 }
 

@@ -14,8 +14,6 @@
 // destroyed before it; components that keep textures release them in OnDestroy, and the
 // renderer outlives every scene object (subsystems are destroyed last).
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,6 +21,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Math.h"
@@ -90,8 +90,8 @@ class Renderer : public Subsystem {
   void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
                    double angle = 0.0, SDL_RendererFlip flip = SDL_FLIP_NONE);
   void FillRect(const SDL_FRect& rect, Color color);
-  void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count,
-                    const int* indices, int indexCount);
+  void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                    int indexCount);
   // A 4 x 4 opaque white texture for solid shapes drawn through the texture paths.
   SDL_Texture* WhiteTexture() const { return _white; }
   // Converts to the native format and uploads; nullptr (and logs) on failure. Alpha blended.

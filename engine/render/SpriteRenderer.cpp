@@ -21,8 +21,9 @@ void DrawWorld(Renderer& renderer) {
 
   std::vector<SpriteRenderer*> sprites = engine.FindObjectsOfType<SpriteRenderer>();
   std::erase_if(sprites, [](SpriteRenderer* s) { return !s->Enabled() || s->sprite.empty(); });
-  std::stable_sort(sprites.begin(), sprites.end(),
-                   [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
   float ppu = camera ? camera->PixelsPerUnit(vp) : vp.size.y / 19.2f;
   for (SpriteRenderer* s : sprites) {
     const SpriteAsset& asset = renderer.Textures().Get(s->sprite);

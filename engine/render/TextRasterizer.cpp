@@ -1,9 +1,9 @@
 #include "engine/render/TextRasterizer.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <SDL_ttf.h>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RichText.h"
@@ -63,7 +63,9 @@ void DecodeUtf8(std::string_view s, Color color, std::vector<Glyph>& out) {
   }
 }
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 struct Run {
   size_t begin, end;  // glyph indices
@@ -76,16 +78,18 @@ struct Run {
 struct Line {
   size_t begin = 0, end = 0;  // glyphs, trailing spaces included
   std::vector<Run> runs;
-  float width = 0;         // without trailing spaces
-  float fullWidth = 0;     // with them (for the caret)
+  float width = 0;      // without trailing spaces
+  float fullWidth = 0;  // with them (for the caret)
   int ascent = 0;
   int height = 0;
+  bool rtl = false;  // its paragraph starts with right-to-left text: runs are placed right to left
 };
 
 class Layout {
  public:
   Layout(std::string_view text, const TextStyle& style) : _style(style) {
-    auto spans = style.richText ? ParseRichText(text, style.color) : std::vector<RichSpan>{{std::string(text), style.color}};
+    auto spans = style.richText ? ParseRichText(text, style.color)
+                                : std::vector<RichSpan>{{std::string(text), style.color}};
     for (auto& s : spans) DecodeUtf8(s.text, s.color, _glyphs);
     AssignFonts();
     if (_missing) return;
@@ -134,13 +138,17 @@ class Layout {
         prev = Script::Common;
         continue;
       }
-      if (g.script == Script::Common) g.script = prev;
-      else prev = g.script;
+      if (g.script == Script::Common)
+        g.script = prev;
+      else
+        prev = g.script;
     }
     Script next = Script::Latin;
     for (size_t i = _glyphs.size(); i-- > 0;) {
-      if (_glyphs[i].script == Script::Common) _glyphs[i].script = next;
-      else next = _glyphs[i].script;
+      if (_glyphs[i].script == Script::Common)
+        _glyphs[i].script = next;
+      else
+        next = _glyphs[i].script;
     }
     for (auto& g : _glyphs) {
       if (g.cp == '\n') continue;
@@ -174,6 +182,7 @@ class Layout {
 
   void FinishLine(size_t begin, size_t end) {
     Line line;
+    line.rtl = _paragraphRtl;
     line.begin = begin;
     line.end = end;
     size_t visibleEnd = end;
@@ -201,6 +210,13 @@ class Layout {
       // One paragraph: [i, end).
       size_t end = i;
       while (end < n && _glyphs[end].cp != '\n') ++end;
+      // The paragraph's direction is that of its first character with a direction of its own.
+      _paragraphRtl = false;
+      for (size_t k = i; k < end; ++k) {
+        if (ScriptOf(_glyphs[k].cp) == Script::Common) continue;
+        _paragraphRtl = IsRightToLeft(_glyphs[k].script);
+        break;
+      }
       if (!wrap) {
         FinishLine(i, end);
       } else {
@@ -225,6 +241,18 @@ class Layout {
             lineBegin = pos;
             lineWidth = 0;
           }
+          if (visWidth > _style.wrapWidth && visEnd - pos > 1) {
+            // A word longer than a whole line (an address, a long number) is cut where it
+            // fills the line, so it never runs out of its rectangle.
+            size_t cut = pos + 1;
+            while (cut < visEnd && WidthOf(pos, cut + 1) <= _style.wrapWidth) ++cut;
+            if (cut < visEnd) {
+              FinishLine(lineBegin, cut);
+              lineBegin = pos = cut;
+              lineWidth = 0;
+              continue;
+            }
+          }
           lineWidth += fullWidth;
           pos = tokEnd;
         }
@@ -240,13 +268,17 @@ class Layout {
   std::vector<Line> _lines;
   int _baseHeight = 0;
   bool _missing = false;
+  bool _paragraphRtl = false;
 };
 
 float AlignOffset(HorizontalAlign align, float blockWidth, float lineWidth) {
   switch (align) {
-    case HorizontalAlign::Center: return std::floor((blockWidth - lineWidth) * 0.5f);
-    case HorizontalAlign::Right: return blockWidth - lineWidth;
-    default: return 0;
+    case HorizontalAlign::Center:
+      return std::floor((blockWidth - lineWidth) * 0.5f);
+    case HorizontalAlign::Right:
+      return blockWidth - lineWidth;
+    default:
+      return 0;
   }
 }
 
@@ -282,14 +314,19 @@ SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& s
   TextMetrics m = MetricsOf(layout, style);
   if (metrics) *metrics = m;
   if (m.fontMissing || m.size.x < 1 || m.size.y < 1) return nullptr;
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, int(m.size.x), int(m.size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, int(m.size.x), int(m.size.y), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!target) return nullptr;
   SDL_FillRect(target, nullptr, 0);
   float y = 0;
   for (auto& line : layout.Lines()) {
     float x = AlignOffset(style.align, m.size.x, line.width);
+    // Each run is shaped in its own direction; a right-to-left paragraph also orders its runs
+    // from the right (a simplified bidi: numbers and Latin words inside Arabic read correctly).
+    if (line.rtl) std::reverse(line.runs.begin(), line.runs.end());
     for (auto& run : line.runs) {
-      bool blank = std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' ' || c == '\t'; });
+      bool blank =
+          std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' ' || c == '\t'; });
       if (!blank) {
         SDL_Color c;
         Color opaque = run.color.WithAlpha(1.0f);
@@ -310,6 +347,8 @@ SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& s
   return target;
 }
 
-uint64_t TextRasterizer::RasterCount() { return g_rasterCount; }
+uint64_t TextRasterizer::RasterCount() {
+  return g_rasterCount;
+}
 
 }  // namespace engine

@@ -3,11 +3,11 @@
 // fallback chain), greedy word wrapping (every CJK character is a break opportunity), line
 // spacing and horizontal alignment. Sizes are in pixels of the target.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include <SDL.h>
 
 #include "engine/core/Math.h"
 
@@ -29,10 +29,10 @@ struct TextStyle {
 };
 
 struct TextMetrics {
-  Vector2 size;             // of the whole block
+  Vector2 size;  // of the whole block
   int lineCount = 0;
-  Vector2 caret;            // where a caret after the last character goes (top of its line)
-  float lineHeight = 0.0f;  // advance of one line
+  Vector2 caret;             // where a caret after the last character goes (top of its line)
+  float lineHeight = 0.0f;   // advance of one line
   bool fontMissing = false;  // the named font file failed: draw a placeholder instead
 };
 
@@ -40,7 +40,8 @@ class TextRasterizer {
  public:
   static TextMetrics Measure(std::string_view text, const TextStyle& style);
   // A new ARGB8888 surface the caller frees, or nullptr for empty text or a missing font.
-  static SDL_Surface* Rasterize(std::string_view text, const TextStyle& style, TextMetrics* metrics = nullptr);
+  static SDL_Surface* Rasterize(std::string_view text, const TextStyle& style,
+                                TextMetrics* metrics = nullptr);
   // Rasterize calls that produced a surface since start-up (the label cache is judged by it).
   static uint64_t RasterCount();
 };

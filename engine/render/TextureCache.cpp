@@ -14,8 +14,12 @@ std::filesystem::path& RootStorage() {
 }
 }  // namespace
 
-const std::filesystem::path& ContentRoot() { return RootStorage(); }
-void SetContentRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
+const std::filesystem::path& ContentRoot() {
+  return RootStorage();
+}
+void SetContentRoot(std::filesystem::path root) {
+  RootStorage() = std::move(root);
+}
 
 std::filesystem::path ResolveContentPath(std::string_view path) {
   std::filesystem::path p(path);
@@ -57,8 +61,10 @@ const SpriteAsset& TextureCache::Get(std::string_view path) {
     why = "file not found";
   } else {
     surface = IMG_Load(file.string().c_str());
-    if (!surface) why = IMG_GetError();
-    else if (surface->w <= 0 || surface->h <= 0) why = "the image is empty";
+    if (!surface)
+      why = IMG_GetError();
+    else if (surface->w <= 0 || surface->h <= 0)
+      why = "the image is empty";
   }
   if (surface && why.empty()) {
     sprite->texture = _renderer.CreateTexture(surface);

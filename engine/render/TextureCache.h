@@ -4,13 +4,13 @@
 // and is served as a magenta placeholder from then on, so the game keeps running and the hole
 // is visible on screen.
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include <SDL.h>
 
 namespace engine {
 
@@ -20,8 +20,8 @@ struct SpriteAsset {
   SDL_Texture* texture = nullptr;  // owned by the cache
   int width = 0;                   // pixels of the decoded image (the SVG's own size)
   int height = 0;
-  std::string path;                // as asked for
-  bool placeholder = false;        // the file failed; draw the magenta rectangle
+  std::string path;          // as asked for
+  bool placeholder = false;  // the file failed; draw the magenta rectangle
 };
 
 // The content folder sprites, fonts and scenes are found under; "content" of the source tree

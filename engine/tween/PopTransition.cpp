@@ -19,7 +19,8 @@ void PopTransition::Register(TypeBuilder<PopTransition>& t) {
 
 void PopTransition::Awake() {
   if (backdrop.IsNull())
-    if (GameObject* b = GetGameObject().FindChild("Black")) backdrop = Handle<Image>(b->GetComponent<Image>());
+    if (GameObject* b = GetGameObject().FindChild("Black"))
+      backdrop = Handle<Image>(b->GetComponent<Image>());
   if (box.IsNull())
     if (GameObject* b = GetGameObject().FindChild("Back")) box = Handle<RectTransform>(b->GetRectTransform());
 }

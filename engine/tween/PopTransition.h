@@ -17,8 +17,8 @@ namespace engine {
 
 class PopTransition : public Component {
  public:
-  Handle<Image> backdrop;       // default: the child "Black"
-  Handle<RectTransform> box;    // default: the child "Back"
+  Handle<Image> backdrop;     // default: the child "Black"
+  Handle<RectTransform> box;  // default: the child "Back"
   float backdropAlpha = 0.8f;
   float fadeDuration = 0.3f;
   float scaleDuration = 0.4f;

@@ -19,7 +19,8 @@ void Sequence::Extend(float end) {
 void Sequence::Add(float start, TweenPtr tween, Callback callback) {
   if (tween) {
     if (tween->_nested || tween->_killed || tween.get() == this) {
-      Log::Warning("Sequence: a tween that is already in a sequence, killed, or the sequence itself cannot be added");
+      Log::Warning(
+          "Sequence: a tween that is already in a sequence, killed, or the sequence itself cannot be added");
       return;
     }
     if (tween->_loops < 0) {
@@ -93,9 +94,13 @@ std::shared_ptr<Sequence> Sequence::InsertCallback(float atPosition, Callback fn
   return Self();
 }
 
-bool Sequence::TargetAlive() const { return Tween::TargetAlive(); }
+bool Sequence::TargetAlive() const {
+  return Tween::TargetAlive();
+}
 
-void Sequence::Startup() { _cursor = -1.0f; }
+void Sequence::Startup() {
+  _cursor = -1.0f;
+}
 
 void Sequence::OnLoopRestart() {
   for (auto it = _items.rbegin(); it != _items.rend(); ++it) {

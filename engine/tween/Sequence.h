@@ -42,7 +42,7 @@ class Sequence : public Tween {
  private:
   struct Item {
     float start;
-    TweenPtr tween;    // null for a callback
+    TweenPtr tween;  // null for a callback
     Callback callback;
     int order;
   };

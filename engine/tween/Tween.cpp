@@ -130,7 +130,9 @@ void Tween::Goto(float position, bool callbacks) {
     loop = int(std::floor(t / _duration));
     local = t - float(loop) * _duration;
   }
-  auto mirrored = [&](int l, float x) { return _loopType == LoopType::Yoyo && (l % 2) == 1 ? _duration - x : x; };
+  auto mirrored = [&](int l, float x) {
+    return _loopType == LoopType::Yoyo && (l % 2) == 1 ? _duration - x : x;
+  };
   // Finish every loop the playhead passed, so no end value or callback is skipped.
   while (forward && _loop < loop) {
     Evaluate(_loop, mirrored(_loop, _duration), _loopType != LoopType::Yoyo || _loop % 2 == 0, callbacks);

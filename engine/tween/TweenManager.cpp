@@ -6,9 +6,11 @@
 namespace engine {
 
 TweenManager::TweenManager(Engine& engine) : _engine(engine) {
-  _hook = engine.AddHook(FramePhase::Tweens, [this](Engine& e) {
-    Update(e.GetTime().DeltaTime(), e.GetTime().UnscaledDeltaTime());
-  }).id;
+  _hook =
+      engine
+          .AddHook(FramePhase::Tweens,
+                   [this](Engine& e) { Update(e.GetTime().DeltaTime(), e.GetTime().UnscaledDeltaTime()); })
+          .id;
 }
 
 TweenManager::~TweenManager() {

@@ -38,28 +38,39 @@ void TweenShowcase::Start() {
   if (RectTransform* r = jumper.Get()) {
     Vector2 home = r->anchoredPosition;
     auto s = tween::NewSequence(e);
-    s->Append(tween::JumpAnchorPos(*r, home + Vector2{220, 0}, 90.0f, 2, 1.0f))
-        ->Append(tween::JumpAnchorPos(*r, home, 90.0f, 2, 1.0f));
+    s->Append(tween::JumpAnchorPos(*r, home + Vector2{220, 0}, 40.0f, 2, 1.0f))
+        ->Append(tween::JumpAnchorPos(*r, home, 40.0f, 2, 1.0f));
     s->SetLoops(-1)->SetLink(self);
   }
   if (RectTransform* r = pathFollower.Get()) {
     Vector3 p = r->LocalPosition();
-    std::vector<Vector3> pts{p + Vector3{120, 80}, p + Vector3{240, 0}, p + Vector3{360, 80}, p + Vector3{240, 0}, p};
-    tween::LocalPath(*r, pts, 3.0f, PathType::CatmullRom, 12)->SetEase(Ease::InOutSine)->SetLoops(-1)->SetLink(self);
+    std::vector<Vector3> pts{p + Vector3{120, 80}, p + Vector3{240, 0}, p + Vector3{360, 80},
+                             p + Vector3{240, 0}, p};
+    tween::LocalPath(*r, pts, 3.0f, PathType::CatmullRom, 12)
+        ->SetEase(Ease::InOutSine)
+        ->SetLoops(-1)
+        ->SetLink(self);
   }
   if (Image* im = timer.Get()) {
     im->fillAmount = 0.0f;
     tween::FillAmount(*im, 1.0f, 2.5f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo)->SetLink(self);
   }
   if (Graphic* g = swatch.Get())
-    tween::ColorTo(*g, Color::FromRgba8(255, 120, 90), 1.5f)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo)->SetLink(self);
+    tween::ColorTo(*g, Color::FromRgba8(255, 120, 90), 1.5f)
+        ->SetEase(Ease::InOutSine)
+        ->SetLoops(-1, LoopType::Yoyo)
+        ->SetLink(self);
   if (dialog.Get() && dialogFirstOpen >= 0) {
     Handle<PopTransition> d = dialog;
     auto s = tween::NewSequence(e);
     s->AppendInterval(dialogFirstOpen)
-        ->AppendCallback([d] { if (auto* p = d.Get()) p->Show(); })
+        ->AppendCallback([d] {
+          if (auto* p = d.Get()) p->Show();
+        })
         ->AppendInterval(dialogPeriod * 0.5f)
-        ->AppendCallback([d] { if (auto* p = d.Get()) p->Hide(); })
+        ->AppendCallback([d] {
+          if (auto* p = d.Get()) p->Hide();
+        })
         ->AppendInterval(dialogPeriod * 0.5f);
     s->SetLoops(-1)->SetLink(self);
   }

@@ -15,17 +15,19 @@ namespace engine::tween {
 namespace {
 
 template <class T>
-TweenPtr Run(Engine& engine, ObjectHandle target, std::function<T()> get, std::function<void(const T&)> set, T end,
-             float duration) {
+TweenPtr Run(Engine& engine, ObjectHandle target, std::function<T()> get, std::function<void(const T&)> set,
+             T end, float duration) {
   auto t = std::make_shared<Tweener<T>>(target, std::move(get), std::move(set), end, duration);
   TweenManager::Of(engine).Add(t);
   return t;
 }
 
 template <class T>
-TweenPtr RunShape(Engine& engine, ObjectHandle target, std::function<T()> get, std::function<void(const T&)> set,
-                  typename FunctionTweener<T>::Shape shape, float duration, Ease ease) {
-  auto t = std::make_shared<FunctionTweener<T>>(target, std::move(get), std::move(set), std::move(shape), duration);
+TweenPtr RunShape(Engine& engine, ObjectHandle target, std::function<T()> get,
+                  std::function<void(const T&)> set, typename FunctionTweener<T>::Shape shape, float duration,
+                  Ease ease) {
+  auto t = std::make_shared<FunctionTweener<T>>(target, std::move(get), std::move(set), std::move(shape),
+                                                duration);
   t->SetEase(ease);
   TweenManager::Of(engine).Add(t);
   return t;
@@ -47,10 +49,41 @@ std::pair<std::function<T()>, std::function<void(const T&)>> Access(C& obj, Get 
           }};
 }
 
+// A tweener on a Transform through plain accessor functions: the per-frame path is one table
+// lookup and one direct call, which keeps a thousand running tweens close to a bare loop.
+template <class T>
+class TransformTweener final : public Tweener<T> {
+ public:
+  using Get = T (*)(Transform&);
+  using Set = void (*)(Transform&, const T&);
+  TransformTweener(Transform& t, Get get, Set set, T end, float duration)
+      : Tweener<T>(ObjectHandle(&t), {}, {}, end, duration), _id(t.Id()), _getFn(get), _setFn(set) {}
+
+ protected:
+  void Startup() override {
+    if (Object* o = Object::Resolve(_id)) this->_start = _getFn(*static_cast<Transform*>(o));
+    this->_end = this->_relative ? T(this->_start + this->_endValue) : this->_endValue;
+  }
+  void Evaluate(int loop, float local, bool, bool) override {
+    Object* o = Object::Resolve(_id);
+    if (!o) return;
+    T change = this->_end - this->_start;
+    T v = this->_start + change * this->Eased(local);
+    if (this->_loopType == LoopType::Incremental) v = v + change * float(loop);
+    _setFn(*static_cast<Transform*>(o), v);
+  }
+
+ private:
+  ObjectId _id;
+  Get _getFn;
+  Set _setFn;
+};
+
 template <class T>
 TweenPtr Value(Transform& t, T end, float duration, T (*get)(Transform&), void (*set)(Transform&, const T&)) {
-  auto [g, s] = Access<Transform, T>(t, get, set);
-  return Run<T>(t.GetEngine(), ObjectHandle(&t), g, s, end, duration);
+  auto tw = std::make_shared<TransformTweener<T>>(t, get, set, end, duration);
+  TweenManager::Of(t.GetEngine()).Add(tw);
+  return tw;
 }
 
 float PunchWave(float p, int vibrato, float elasticity) {
@@ -60,8 +93,8 @@ float PunchWave(float p, int vibrato, float elasticity) {
 }
 
 // Offsets of a shake: point 0 and the last are zero; between them random turns.
-std::shared_ptr<std::vector<Vector3>> ShakeOffsets(float duration, Vector3 strength, int vibrato, float randomness,
-                                                   bool fadeOut, bool oneAxis) {
+std::shared_ptr<std::vector<Vector3>> ShakeOffsets(float duration, Vector3 strength, int vibrato,
+                                                   float randomness, bool fadeOut, bool oneAxis) {
   int n = std::max(2, int(std::lround(float(vibrato) * duration)));
   auto out = std::make_shared<std::vector<Vector3>>();
   out->push_back({});
@@ -106,7 +139,8 @@ struct PathState {
   }
 };
 
-TweenPtr PathOn(Transform& t, std::vector<Vector3> points, float duration, PathType type, int resolution, bool local) {
+TweenPtr PathOn(Transform& t, std::vector<Vector3> points, float duration, PathType type, int resolution,
+                bool local) {
   auto state = std::make_shared<PathState>(PathState{std::move(points), type, std::max(1, resolution)});
   Handle<Transform> h(&t);
   std::function<Vector3()> get = [h, local]() -> Vector3 {
@@ -115,203 +149,264 @@ TweenPtr PathOn(Transform& t, std::vector<Vector3> points, float duration, PathT
   };
   std::function<void(const Vector3&)> set = [h, local](const Vector3& v) {
     if (Transform* x = h.Get()) {
-      if (local) x->SetLocalPosition(v);
-      else x->SetPosition(v);
+      if (local)
+        x->SetLocalPosition(v);
+      else
+        x->SetPosition(v);
     }
   };
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), get, set,
-                           [state](const Vector3& start, float p) {
-                             if (!state->built) state->Build(start);
-                             return PathPoint(state->samples, state->lengths, p);
-                           },
-                           duration, Ease::Linear);
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), get, set,
+      [state](const Vector3& start, float p) {
+        if (!state->built) state->Build(start);
+        return PathPoint(state->samples, state->lengths, p);
+      },
+      duration, Ease::Linear);
 }
 
 }  // namespace
 
-TweenPtr To(Engine& engine, ObjectHandle target, std::function<float()> get, std::function<void(const float&)> set,
-            float end, float duration) {
+TweenPtr To(Engine& engine, ObjectHandle target, std::function<float()> get,
+            std::function<void(const float&)> set, float end, float duration) {
   return Run<float>(engine, target, std::move(get), std::move(set), end, duration);
 }
-TweenPtr To(Engine& engine, ObjectHandle target, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
-            Vector3 end, float duration) {
+TweenPtr To(Engine& engine, ObjectHandle target, std::function<Vector3()> get,
+            std::function<void(const Vector3&)> set, Vector3 end, float duration) {
   return Run<Vector3>(engine, target, std::move(get), std::move(set), end, duration);
 }
 
 TweenPtr Move(Transform& t, Vector3 to, float d) {
-  return Value<Vector3>(t, to, d, [](Transform& x) { return x.Position(); },
-                        [](Transform& x, const Vector3& v) { x.SetPosition(v); });
+  return Value<Vector3>(
+      t, to, d, [](Transform& x) { return x.Position(); },
+      [](Transform& x, const Vector3& v) { x.SetPosition(v); });
 }
 TweenPtr MoveX(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.Position().x; },
-                      [](Transform& x, const float& v) { auto p = x.Position(); p.x = v; x.SetPosition(p); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.Position().x; },
+      [](Transform& x, const float& v) {
+        auto p = x.Position();
+        p.x = v;
+        x.SetPosition(p);
+      });
 }
 TweenPtr MoveY(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.Position().y; },
-                      [](Transform& x, const float& v) { auto p = x.Position(); p.y = v; x.SetPosition(p); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.Position().y; },
+      [](Transform& x, const float& v) {
+        auto p = x.Position();
+        p.y = v;
+        x.SetPosition(p);
+      });
 }
 TweenPtr LocalMove(Transform& t, Vector3 to, float d) {
-  return Value<Vector3>(t, to, d, [](Transform& x) { return x.LocalPosition(); },
-                        [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
+  return Value<Vector3>(
+      t, to, d, [](Transform& x) { return x.LocalPosition(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
 }
 TweenPtr LocalMoveX(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.LocalPosition().x; },
-                      [](Transform& x, const float& v) { auto p = x.LocalPosition(); p.x = v; x.SetLocalPosition(p); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.LocalPosition().x; },
+      [](Transform& x, const float& v) {
+        auto p = x.LocalPosition();
+        p.x = v;
+        x.SetLocalPosition(p);
+      });
 }
 TweenPtr LocalMoveY(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.LocalPosition().y; },
-                      [](Transform& x, const float& v) { auto p = x.LocalPosition(); p.y = v; x.SetLocalPosition(p); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.LocalPosition().y; },
+      [](Transform& x, const float& v) {
+        auto p = x.LocalPosition();
+        p.y = v;
+        x.SetLocalPosition(p);
+      });
 }
 
 TweenPtr AnchorPos(RectTransform& t, Vector2 to, float d) {
-  auto [g, s] = Access<RectTransform, Vector2>(t, [](RectTransform& x) { return x.anchoredPosition; },
-                                               [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
+  auto [g, s] = Access<RectTransform, Vector2>(
+      t, [](RectTransform& x) { return x.anchoredPosition; },
+      [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
   return Run<Vector2>(t.GetEngine(), ObjectHandle(&t), g, s, to, d);
 }
 TweenPtr AnchorPosX(RectTransform& t, float to, float d) {
-  auto [g, s] = Access<RectTransform, float>(t, [](RectTransform& x) { return x.anchoredPosition.x; },
-                                             [](RectTransform& x, const float& v) { x.anchoredPosition.x = v; });
+  auto [g, s] = Access<RectTransform, float>(
+      t, [](RectTransform& x) { return x.anchoredPosition.x; },
+      [](RectTransform& x, const float& v) { x.anchoredPosition.x = v; });
   return Run<float>(t.GetEngine(), ObjectHandle(&t), g, s, to, d);
 }
 TweenPtr AnchorPosY(RectTransform& t, float to, float d) {
-  auto [g, s] = Access<RectTransform, float>(t, [](RectTransform& x) { return x.anchoredPosition.y; },
-                                             [](RectTransform& x, const float& v) { x.anchoredPosition.y = v; });
+  auto [g, s] = Access<RectTransform, float>(
+      t, [](RectTransform& x) { return x.anchoredPosition.y; },
+      [](RectTransform& x, const float& v) { x.anchoredPosition.y = v; });
   return Run<float>(t.GetEngine(), ObjectHandle(&t), g, s, to, d);
 }
 TweenPtr SizeDelta(RectTransform& t, Vector2 to, float d) {
-  auto [g, s] = Access<RectTransform, Vector2>(t, [](RectTransform& x) { return x.sizeDelta; },
-                                               [](RectTransform& x, const Vector2& v) { x.sizeDelta = v; });
+  auto [g, s] = Access<RectTransform, Vector2>(
+      t, [](RectTransform& x) { return x.sizeDelta; },
+      [](RectTransform& x, const Vector2& v) { x.sizeDelta = v; });
   return Run<Vector2>(t.GetEngine(), ObjectHandle(&t), g, s, to, d);
 }
 
-TweenPtr Scale(Transform& t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
+TweenPtr Scale(Transform& t, float to, float d) {
+  return Scale(t, Vector3{to, to, to}, d);
+}
 TweenPtr Scale(Transform& t, Vector3 to, float d) {
-  return Value<Vector3>(t, to, d, [](Transform& x) { return x.LocalScale(); },
-                        [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
+  return Value<Vector3>(
+      t, to, d, [](Transform& x) { return x.LocalScale(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
 }
 TweenPtr ScaleX(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.LocalScale().x; },
-                      [](Transform& x, const float& v) { auto s = x.LocalScale(); s.x = v; x.SetLocalScale(s); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.LocalScale().x; },
+      [](Transform& x, const float& v) {
+        auto s = x.LocalScale();
+        s.x = v;
+        x.SetLocalScale(s);
+      });
 }
 TweenPtr ScaleY(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.LocalScale().y; },
-                      [](Transform& x, const float& v) { auto s = x.LocalScale(); s.y = v; x.SetLocalScale(s); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.LocalScale().y; },
+      [](Transform& x, const float& v) {
+        auto s = x.LocalScale();
+        s.y = v;
+        x.SetLocalScale(s);
+      });
 }
 TweenPtr Rotate(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.Rotation(); },
-                      [](Transform& x, const float& v) { x.SetRotation(v); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.Rotation(); },
+      [](Transform& x, const float& v) { x.SetRotation(v); });
 }
 TweenPtr LocalRotate(Transform& t, float to, float d) {
-  return Value<float>(t, to, d, [](Transform& x) { return x.LocalRotation(); },
-                      [](Transform& x, const float& v) { x.SetLocalRotation(v); });
+  return Value<float>(
+      t, to, d, [](Transform& x) { return x.LocalRotation(); },
+      [](Transform& x, const float& v) { x.SetLocalRotation(v); });
 }
 
 TweenPtr Fade(Graphic& gr, float to, float d) {
-  auto [g, s] = Access<Graphic, float>(gr, [](Graphic& x) { return x.color.a; },
-                                       [](Graphic& x, const float& v) { x.color.a = v; });
+  auto [g, s] = Access<Graphic, float>(
+      gr, [](Graphic& x) { return x.color.a; }, [](Graphic& x, const float& v) { x.color.a = v; });
   return Run<float>(gr.GetEngine(), ObjectHandle(&gr), g, s, to, d);
 }
 TweenPtr Fade(CanvasGroup& cg, float to, float d) {
-  auto [g, s] = Access<CanvasGroup, float>(cg, [](CanvasGroup& x) { return x.alpha; },
-                                           [](CanvasGroup& x, const float& v) { x.alpha = v; });
+  auto [g, s] = Access<CanvasGroup, float>(
+      cg, [](CanvasGroup& x) { return x.alpha; }, [](CanvasGroup& x, const float& v) { x.alpha = v; });
   return Run<float>(cg.GetEngine(), ObjectHandle(&cg), g, s, to, d);
 }
 TweenPtr ColorTo(Graphic& gr, Color to, float d) {
-  auto [g, s] = Access<Graphic, Color>(gr, [](Graphic& x) { return x.color; },
-                                       [](Graphic& x, const Color& v) { x.color = v; });
+  auto [g, s] = Access<Graphic, Color>(
+      gr, [](Graphic& x) { return x.color; }, [](Graphic& x, const Color& v) { x.color = v; });
   return Run<Color>(gr.GetEngine(), ObjectHandle(&gr), g, s, to, d);
 }
 TweenPtr FillAmount(Image& im, float to, float d) {
-  auto [g, s] = Access<Image, float>(im, [](Image& x) { return x.fillAmount; },
-                                     [](Image& x, const float& v) { x.fillAmount = Clamp01(v); });
+  auto [g, s] = Access<Image, float>(
+      im, [](Image& x) { return x.fillAmount; }, [](Image& x, const float& v) { x.fillAmount = Clamp01(v); });
   return Run<float>(im.GetEngine(), ObjectHandle(&im), g, s, to, d);
 }
 
 TweenPtr PunchPosition(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
-  auto [g, s] = Access<Transform, Vector3>(t, [](Transform& x) { return x.LocalPosition(); },
-                                           [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [=](const Vector3& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); },
-                           d, Ease::Linear);
+  auto [g, s] = Access<Transform, Vector3>(
+      t, [](Transform& x) { return x.LocalPosition(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const Vector3& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); }, d,
+      Ease::Linear);
 }
 TweenPtr PunchAnchorPos(RectTransform& t, Vector2 punch, float d, int vibrato, float elasticity) {
-  auto [g, s] = Access<RectTransform, Vector2>(t, [](RectTransform& x) { return x.anchoredPosition; },
-                                               [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
-  return RunShape<Vector2>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [=](const Vector2& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); },
-                           d, Ease::Linear);
+  auto [g, s] = Access<RectTransform, Vector2>(
+      t, [](RectTransform& x) { return x.anchoredPosition; },
+      [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
+  return RunShape<Vector2>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const Vector2& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); }, d,
+      Ease::Linear);
 }
 TweenPtr PunchRotation(Transform& t, float punch, float d, int vibrato, float elasticity) {
-  auto [g, s] = Access<Transform, float>(t, [](Transform& x) { return x.LocalRotation(); },
-                                         [](Transform& x, const float& v) { x.SetLocalRotation(v); });
-  return RunShape<float>(t.GetEngine(), ObjectHandle(&t), g, s,
-                         [=](const float& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); },
-                         d, Ease::Linear);
+  auto [g, s] = Access<Transform, float>(
+      t, [](Transform& x) { return x.LocalRotation(); },
+      [](Transform& x, const float& v) { x.SetLocalRotation(v); });
+  return RunShape<float>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const float& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); }, d,
+      Ease::Linear);
 }
 TweenPtr PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
-  auto [g, s] = Access<Transform, Vector3>(t, [](Transform& x) { return x.LocalScale(); },
-                                           [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [=](const Vector3& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); },
-                           d, Ease::Linear);
+  auto [g, s] = Access<Transform, Vector3>(
+      t, [](Transform& x) { return x.LocalScale(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const Vector3& start, float p) { return start + punch * PunchWave(p, vibrato, elasticity); }, d,
+      Ease::Linear);
 }
 
 TweenPtr ShakePosition(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
   auto offsets = ShakeOffsets(d, strength, vibrato, randomness, fadeOut, false);
-  auto [g, s] = Access<Transform, Vector3>(t, [](Transform& x) { return x.LocalPosition(); },
-                                           [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [offsets](const Vector3& start, float p) { return start + ShakeAt(*offsets, p); }, d,
-                           Ease::Linear);
+  auto [g, s] = Access<Transform, Vector3>(
+      t, [](Transform& x) { return x.LocalPosition(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalPosition(v); });
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [offsets](const Vector3& start, float p) { return start + ShakeAt(*offsets, p); }, d, Ease::Linear);
 }
-TweenPtr ShakeAnchorPos(RectTransform& t, float d, Vector2 strength, int vibrato, float randomness, bool fadeOut) {
+TweenPtr ShakeAnchorPos(RectTransform& t, float d, Vector2 strength, int vibrato, float randomness,
+                        bool fadeOut) {
   auto offsets = ShakeOffsets(d, Vector3(strength), vibrato, randomness, fadeOut, false);
-  auto [g, s] = Access<RectTransform, Vector2>(t, [](RectTransform& x) { return x.anchoredPosition; },
-                                               [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
-  return RunShape<Vector2>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [offsets](const Vector2& start, float p) { return start + ShakeAt(*offsets, p).XY(); }, d,
-                           Ease::Linear);
+  auto [g, s] = Access<RectTransform, Vector2>(
+      t, [](RectTransform& x) { return x.anchoredPosition; },
+      [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
+  return RunShape<Vector2>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [offsets](const Vector2& start, float p) { return start + ShakeAt(*offsets, p).XY(); }, d,
+      Ease::Linear);
 }
 TweenPtr ShakeRotation(Transform& t, float d, float strength, int vibrato, float randomness, bool fadeOut) {
   auto offsets = ShakeOffsets(d, {strength, 0, 0}, vibrato, randomness, fadeOut, true);
-  auto [g, s] = Access<Transform, float>(t, [](Transform& x) { return x.LocalRotation(); },
-                                         [](Transform& x, const float& v) { x.SetLocalRotation(v); });
-  return RunShape<float>(t.GetEngine(), ObjectHandle(&t), g, s,
-                         [offsets](const float& start, float p) { return start + ShakeAt(*offsets, p).x; }, d,
-                         Ease::Linear);
+  auto [g, s] = Access<Transform, float>(
+      t, [](Transform& x) { return x.LocalRotation(); },
+      [](Transform& x, const float& v) { x.SetLocalRotation(v); });
+  return RunShape<float>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [offsets](const float& start, float p) { return start + ShakeAt(*offsets, p).x; }, d, Ease::Linear);
 }
 TweenPtr ShakeScale(Transform& t, float d, Vector3 strength, int vibrato, float randomness, bool fadeOut) {
   auto offsets = ShakeOffsets(d, strength, vibrato, randomness, fadeOut, false);
-  auto [g, s] = Access<Transform, Vector3>(t, [](Transform& x) { return x.LocalScale(); },
-                                           [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [offsets](const Vector3& start, float p) { return start + ShakeAt(*offsets, p); }, d,
-                           Ease::Linear);
+  auto [g, s] = Access<Transform, Vector3>(
+      t, [](Transform& x) { return x.LocalScale(); },
+      [](Transform& x, const Vector3& v) { x.SetLocalScale(v); });
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [offsets](const Vector3& start, float p) { return start + ShakeAt(*offsets, p); }, d, Ease::Linear);
 }
 
 TweenPtr JumpAnchorPos(RectTransform& t, Vector2 to, float power, int jumps, float d) {
-  auto [g, s] = Access<RectTransform, Vector2>(t, [](RectTransform& x) { return x.anchoredPosition; },
-                                               [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
+  auto [g, s] = Access<RectTransform, Vector2>(
+      t, [](RectTransform& x) { return x.anchoredPosition; },
+      [](RectTransform& x, const Vector2& v) { x.anchoredPosition = v; });
   int n = std::max(1, jumps);
-  return RunShape<Vector2>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [=](const Vector2& start, float p) {
-                             Vector2 v = Vector2::LerpUnclamped(start, to, p);
-                             v.y += power * std::fabs(std::sin(kPi * float(n) * Clamp01(p)));
-                             return v;
-                           },
-                           d, Ease::Linear);
+  return RunShape<Vector2>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const Vector2& start, float p) {
+        Vector2 v = Vector2::LerpUnclamped(start, to, p);
+        v.y += power * std::fabs(std::sin(kPi * float(n) * Clamp01(p)));
+        return v;
+      },
+      d, Ease::Linear);
 }
 TweenPtr Jump(Transform& t, Vector3 to, float power, int jumps, float d) {
-  auto [g, s] = Access<Transform, Vector3>(t, [](Transform& x) { return x.Position(); },
-                                           [](Transform& x, const Vector3& v) { x.SetPosition(v); });
+  auto [g, s] = Access<Transform, Vector3>(
+      t, [](Transform& x) { return x.Position(); }, [](Transform& x, const Vector3& v) { x.SetPosition(v); });
   int n = std::max(1, jumps);
-  return RunShape<Vector3>(t.GetEngine(), ObjectHandle(&t), g, s,
-                           [=](const Vector3& start, float p) {
-                             Vector3 v = Vector3::LerpUnclamped(start, to, p);
-                             v.y += power * std::fabs(std::sin(kPi * float(n) * Clamp01(p)));
-                             return v;
-                           },
-                           d, Ease::Linear);
+  return RunShape<Vector3>(
+      t.GetEngine(), ObjectHandle(&t), g, s,
+      [=](const Vector3& start, float p) {
+        Vector3 v = Vector3::LerpUnclamped(start, to, p);
+        v.y += power * std::fabs(std::sin(kPi * float(n) * Clamp01(p)));
+        return v;
+      },
+      d, Ease::Linear);
 }
 
 TweenPtr Path(Transform& t, std::vector<Vector3> points, float d, PathType type, int resolution) {
@@ -360,8 +455,10 @@ SequencePtr NewSequence(Engine& engine) {
 int Kill(ObjectHandle target, bool complete) {
   Object* o = target.Get();
   Engine* engine = nullptr;
-  if (auto* c = dynamic_cast<Component*>(o)) engine = &c->GetEngine();
-  else if (auto* g = dynamic_cast<GameObject*>(o)) engine = &g->GetEngine();
+  if (auto* c = dynamic_cast<Component*>(o))
+    engine = &c->GetEngine();
+  else if (auto* g = dynamic_cast<GameObject*>(o))
+    engine = &g->GetEngine();
   if (!engine) return 0;
   auto* m = engine->GetSubsystem<TweenManager>();
   return m ? m->KillTweensOf(target, complete) : 0;

@@ -30,10 +30,10 @@ enum class PathType { Linear, CatmullRom };
 namespace tween {
 
 // A value of your own, read through `get` and written through `set`, tied to `target`.
-TweenPtr To(Engine& engine, ObjectHandle target, std::function<float()> get, std::function<void(const float&)> set,
-            float end, float duration);
-TweenPtr To(Engine& engine, ObjectHandle target, std::function<Vector3()> get, std::function<void(const Vector3&)> set,
-            Vector3 end, float duration);
+TweenPtr To(Engine& engine, ObjectHandle target, std::function<float()> get,
+            std::function<void(const float&)> set, float end, float duration);
+TweenPtr To(Engine& engine, ObjectHandle target, std::function<Vector3()> get,
+            std::function<void(const Vector3&)> set, Vector3 end, float duration);
 
 TweenPtr Move(Transform& t, Vector3 to, float duration);
 TweenPtr MoveX(Transform& t, float to, float duration);
@@ -59,21 +59,24 @@ TweenPtr FillAmount(Image& image, float to, float duration);
 
 // Punch: out towards `punch` and back, `vibrato` oscillations, overshooting back by
 // `elasticity` (0..1) of the punch. Ends where it started.
-TweenPtr PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-TweenPtr PunchAnchorPos(RectTransform& t, Vector2 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
-TweenPtr PunchRotation(Transform& t, float punchDegrees, float duration, int vibrato = 10, float elasticity = 1.0f);
+TweenPtr PunchPosition(Transform& t, Vector3 punch, float duration, int vibrato = 10,
+                       float elasticity = 1.0f);
+TweenPtr PunchAnchorPos(RectTransform& t, Vector2 punch, float duration, int vibrato = 10,
+                        float elasticity = 1.0f);
+TweenPtr PunchRotation(Transform& t, float punchDegrees, float duration, int vibrato = 10,
+                       float elasticity = 1.0f);
 TweenPtr PunchScale(Transform& t, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
 // Shake: `vibrato` random offsets a second within `strength`, each turned up to
 // `randomness` degrees from the opposite of the last; fadeOut shrinks them to nothing.
 // Uses the shared Random, so a seeded run shakes the same. Ends where it started.
-TweenPtr ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                       bool fadeOut = true);
-TweenPtr ShakeAnchorPos(RectTransform& t, float duration, Vector2 strength, int vibrato = 10, float randomness = 90.0f,
-                        bool fadeOut = true);
-TweenPtr ShakeRotation(Transform& t, float duration, float strengthDegrees, int vibrato = 10, float randomness = 90.0f,
-                       bool fadeOut = true);
-TweenPtr ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 10, float randomness = 90.0f,
-                    bool fadeOut = true);
+TweenPtr ShakePosition(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                       float randomness = 90.0f, bool fadeOut = true);
+TweenPtr ShakeAnchorPos(RectTransform& t, float duration, Vector2 strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true);
+TweenPtr ShakeRotation(Transform& t, float duration, float strengthDegrees, int vibrato = 10,
+                       float randomness = 90.0f, bool fadeOut = true);
+TweenPtr ShakeScale(Transform& t, float duration, Vector3 strength, int vibrato = 10,
+                    float randomness = 90.0f, bool fadeOut = true);
 // Moves the anchored position to `to` while hopping `numJumps` times `jumpPower` high.
 TweenPtr JumpAnchorPos(RectTransform& t, Vector2 to, float jumpPower, int numJumps, float duration);
 TweenPtr Jump(Transform& t, Vector3 to, float jumpPower, int numJumps, float duration);
@@ -81,8 +84,8 @@ TweenPtr Jump(Transform& t, Vector3 to, float jumpPower, int numJumps, float dur
 // resolution: samples per segment of a Catmull-Rom path.
 TweenPtr Path(Transform& t, std::vector<Vector3> points, float duration, PathType type = PathType::Linear,
               int resolution = 10);
-TweenPtr LocalPath(Transform& t, std::vector<Vector3> points, float duration, PathType type = PathType::Linear,
-                   int resolution = 10);
+TweenPtr LocalPath(Transform& t, std::vector<Vector3> points, float duration,
+                   PathType type = PathType::Linear, int resolution = 10);
 
 SequencePtr NewSequence(Engine& engine);
 

@@ -2,8 +2,8 @@
 // A clickable widget: onClick runs when a press and release land on it without a drag, while
 // it is interactable (a CanvasGroup above with interactable off also stops it).
 
-#include "engine/ui/Selectable.h"
 #include "engine/scene/Event.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 

@@ -60,15 +60,21 @@ std::vector<GameObject*> Chain(GameObject* go) {
 }  // namespace
 
 EventSystem::EventSystem(Engine& engine) : _engine(engine) {
-  _hook = engine.AddHook(FramePhase::InputEvents, [this](Engine& e) {
-    bool any = std::any_of(e.FrameInput().begin(), e.FrameInput().end(), [](const InputEvent& ev) {
-      return ev.type == InputEventType::PointerDown || ev.type == InputEventType::PointerMove ||
-             ev.type == InputEventType::PointerUp || ev.type == InputEventType::Wheel;
-    });
-    if (!any) return;
-    LayoutCanvases(e);
-    for (const InputEvent& ev : e.FrameInput()) Process(ev);
-  }).id;
+  _hook =
+      engine
+          .AddHook(FramePhase::InputEvents,
+                   [this](Engine& e) {
+                     bool any =
+                         std::any_of(e.FrameInput().begin(), e.FrameInput().end(), [](const InputEvent& ev) {
+                           return ev.type == InputEventType::PointerDown ||
+                                  ev.type == InputEventType::PointerMove ||
+                                  ev.type == InputEventType::PointerUp || ev.type == InputEventType::Wheel;
+                         });
+                     if (!any) return;
+                     LayoutCanvases(e);
+                     for (const InputEvent& ev : e.FrameInput()) Process(ev);
+                   })
+          .id;
 }
 
 EventSystem::~EventSystem() {
@@ -80,7 +86,9 @@ EventSystem& EventSystem::Install(Engine& engine) {
   return engine.AddSubsystem<EventSystem>(engine);
 }
 
-EventSystem* EventSystem::Of(Engine& engine) { return engine.GetSubsystem<EventSystem>(); }
+EventSystem* EventSystem::Of(Engine& engine) {
+  return engine.GetSubsystem<EventSystem>();
+}
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
   std::vector<RaycastResult> hits;
@@ -207,20 +215,23 @@ void EventSystem::HandleDown(PointerEventData& p) {
   SetSelectedGameObject(selectable);
 
   GameObject* press = FindHandler<IPointerDownHandler>(go);
-  if (press) Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
-  else press = FindHandler<IPointerClickHandler>(go);
+  if (press)
+    Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(p); });
+  else
+    press = FindHandler<IPointerClickHandler>(go);
   double now = _engine.GetTime().RealtimeSinceStartup();
-  if (press && press == p.lastClicked.Get() && now - p.clickTime < doubleClickTime) ++p.clickCount;
-  else p.clickCount = 1;
+  if (press && press == p.lastClicked.Get() && now - p.clickTime < doubleClickTime)
+    ++p.clickCount;
+  else
+    p.clickCount = 1;
   p.pointerPress = Handle<GameObject>(press);
   p.rawPointerPress = Handle<GameObject>(go);
 
   GameObject* drag = FindHandler<IDragHandler>(go);
   p.pointerDrag = Handle<GameObject>(drag);
   if (drag)
-    Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) {
-      h.OnInitializePotentialDrag(p);
-    });
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(p); });
 }
 
 void EventSystem::HandleMove(PointerEventData& p) {
@@ -243,8 +254,7 @@ void EventSystem::HandleMove(PointerEventData& p) {
       p.pointerPress.Reset();
     }
   }
-  if ((drag = p.pointerDrag.Get()))
-    Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(p); });
+  if ((drag = p.pointerDrag.Get())) Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(p); });
 }
 
 void EventSystem::HandleUp(PointerEventData& p) {

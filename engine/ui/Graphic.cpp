@@ -61,8 +61,10 @@ void DrawTextureQuad(Renderer& renderer, SDL_Texture* texture, const SDL_Rect* s
 }
 
 void ApplyClip(Renderer& renderer, const UiDrawItem& item) {
-  if (item.clipped) renderer.SetClip(item.clip);
-  else renderer.SetClip(std::nullopt);
+  if (item.clipped)
+    renderer.SetClip(item.clip);
+  else
+    renderer.SetClip(std::nullopt);
 }
 
 }  // namespace engine

@@ -31,7 +31,8 @@ void Image::Draw(Renderer& renderer, const UiDrawItem& item) {
     texture = a->texture;
     texW = a->width;
     texH = a->height;
-    if (a->placeholder) tint = Color::White().WithAlpha(item.alpha);
+    if (a->placeholder)
+      tint = Color::White().WithAlpha(item.alpha);
     else if (preserveAspect && texW > 0 && texH > 0) {
       float aspect = float(texW) / float(texH);
       if (local.width / local.height > aspect) {
@@ -68,8 +69,10 @@ void Image::Draw(Renderer& renderer, const UiDrawItem& item) {
   } else {
     part.height = local.height * fill;
     src.h = std::max(1, int(std::lround(texH * fill)));
-    if (fillOrigin == 1) part.y = local.YMax() - part.height;
-    else src.y = texH - src.h;
+    if (fillOrigin == 1)
+      part.y = local.YMax() - part.height;
+    else
+      src.y = texH - src.h;
   }
   DrawTextureQuad(renderer, texture, &src, part, item.toScreen, tint);
 }

@@ -38,7 +38,8 @@ class Image : public Graphic {
   std::string TypeName() const override { return "Image"; }
 
  private:
-  void DrawRadial(Renderer& renderer, SDL_Texture* texture, const Rect& local, const Affine2D& m, Color tint) const;
+  void DrawRadial(Renderer& renderer, SDL_Texture* texture, const Rect& local, const Affine2D& m,
+                  Color tint) const;
 };
 
 }  // namespace engine

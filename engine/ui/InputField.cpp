@@ -1,9 +1,9 @@
 #include "engine/ui/InputField.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <string_view>
+
+#include <SDL.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,35 +37,43 @@ size_t CountCodepoints(std::string_view s) {
   return n;
 }
 
-bool IsAsciiAlnum(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiAlnum(char32_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 }  // namespace
 
 void InputField::Awake() {
   Selectable::Awake();
   if (textComponent.IsNull())
-    if (GameObject* t = GetGameObject().FindChild("Text")) textComponent = Handle<Text>(t->GetComponent<Text>());
+    if (GameObject* t = GetGameObject().FindChild("Text"))
+      textComponent = Handle<Text>(t->GetComponent<Text>());
   if (placeholder.IsNull())
-    if (GameObject* p = GetGameObject().FindChild("Placeholder")) placeholder = Handle<Graphic>(p->GetComponent<Graphic>());
+    if (GameObject* p = GetGameObject().FindChild("Placeholder"))
+      placeholder = Handle<Graphic>(p->GetComponent<Graphic>());
   Refresh();
 }
 
 bool InputField::Accepts(char32_t c, size_t count) const {
   if (c < 0x20 || c == 0x7F) return false;  // single line: no control characters or newlines
   switch (contentType) {
-    case ContentType::IntegerNumber: return (c >= '0' && c <= '9') || (c == '-' && count == 0);
+    case ContentType::IntegerNumber:
+      return (c >= '0' && c <= '9') || (c == '-' && count == 0);
     case ContentType::DecimalNumber:
       return (c >= '0' && c <= '9') || (c == '-' && count == 0) ||
              (c == '.' && _text.find('.') == std::string::npos);
-    case ContentType::Pin: return c >= '0' && c <= '9';
-    case ContentType::Alphanumeric: return IsAsciiAlnum(c);
+    case ContentType::Pin:
+      return c >= '0' && c <= '9';
+    case ContentType::Alphanumeric:
+      return IsAsciiAlnum(c);
     case ContentType::EmailAddress: {
       if (IsAsciiAlnum(c)) return true;
       if (c == '@') return _text.find('@') == std::string::npos;
       static constexpr std::string_view kAllowed = "!#$%&'*+-/=?^_`{|}~.";
       return c < 0x80 && kAllowed.find(char(c)) != std::string_view::npos;
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -108,7 +116,9 @@ void InputField::DeactivateInputField() {
   onEndEdit.Invoke(_text);
 }
 
-void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
+void InputField::OnPointerClick(PointerEventData&) {
+  ActivateInputField();
+}
 
 void InputField::OnSelect() {
   Selectable::OnSelect();
@@ -144,16 +154,24 @@ void InputField::Update() {
   }
   if (end) {
     EventSystem* es = EventSystem::Of(GetEngine());
-    if (es && es->CurrentSelectedGameObject() == &GetGameObject()) es->SetSelectedGameObject(nullptr);
-    else DeactivateInputField();
+    if (es && es->CurrentSelectedGameObject() == &GetGameObject())
+      es->SetSelectedGameObject(nullptr);
+    else
+      DeactivateInputField();
   }
+}
+
+void InputField::OnDisable() {
+  // A field hidden while editing (its panel closed) ends the edit and stops text input.
+  DeactivateInputField();
+  Selectable::OnDisable();
 }
 
 void InputField::LateUpdate() {
   Selectable::LateUpdate();
   if (Text* t = textComponent.Get()) {
-    bool on = _focused && std::fmod(GetTime().RealtimeSinceStartup() - _focusTime, double(caretBlinkRate) * 2.0) <
-                              double(caretBlinkRate);
+    bool on = _focused && std::fmod(GetTime().RealtimeSinceStartup() - _focusTime,
+                                    double(caretBlinkRate) * 2.0) < double(caretBlinkRate);
     t->SetCaret(on, caretColor, caretWidth);
   }
 }

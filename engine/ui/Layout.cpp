@@ -107,8 +107,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   auto children = LayoutChildren();
   if (children.empty()) return;
   Rect r = self->GetRect();
-  float availMain = _vertical ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
-  float availCross = _vertical ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
+  float availMain =
+      _vertical ? r.height - padding.top - padding.bottom : r.width - padding.left - padding.right;
+  float availCross =
+      _vertical ? r.width - padding.left - padding.right : r.height - padding.top - padding.bottom;
   bool controlMain = _vertical ? childControlHeight : childControlWidth;
   bool controlCross = _vertical ? childControlWidth : childControlHeight;
   bool expandMain = _vertical ? childForceExpandHeight : childForceExpandWidth;
@@ -120,7 +122,8 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
     Vector2 pref = LayoutPreferredSize(c->GetGameObject());
     Vector2 cur = c->Size();
     float m = controlMain ? (_vertical ? pref.y : pref.x) : (_vertical ? cur.y : cur.x);
-    float x = controlCross ? (expandCross ? availCross : (_vertical ? pref.x : pref.y)) : (_vertical ? cur.x : cur.y);
+    float x = controlCross ? (expandCross ? availCross : (_vertical ? pref.x : pref.y))
+                           : (_vertical ? cur.x : cur.y);
     sizes.push_back({m, x});
     total += m;
   }
@@ -137,8 +140,10 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   float pos = (_vertical ? padding.top : padding.left) + std::max(0.0f, free) * alignMain;
   for (size_t i = 0; i < children.size(); ++i) {
     float crossPos = (_vertical ? padding.left : padding.top) + (availCross - sizes[i].y) * alignCross;
-    if (_vertical) Place(*children[i], crossPos, pos, sizes[i].y, sizes[i].x);
-    else Place(*children[i], pos, crossPos, sizes[i].x, sizes[i].y);
+    if (_vertical)
+      Place(*children[i], crossPos, pos, sizes[i].y, sizes[i].x);
+    else
+      Place(*children[i], pos, crossPos, sizes[i].x, sizes[i].y);
     pos += sizes[i].x + spacing;
   }
 }

@@ -58,7 +58,7 @@ class LayoutGroup : public Component {
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  public:
   float spacing = 0;
-  bool childControlWidth = false;   // the group sets children's widths (preferred or expanded)
+  bool childControlWidth = false;  // the group sets children's widths (preferred or expanded)
   bool childControlHeight = false;
   bool childForceExpandWidth = false;  // with control: children share the free space
   bool childForceExpandHeight = false;

@@ -20,10 +20,10 @@ struct RaycastResult {
 
 struct PointerEventData {
   int pointerId = 0;
-  Vector2 position;       // window pixels, y down
-  Vector2 delta;          // since the previous event of this pointer
+  Vector2 position;  // window pixels, y down
+  Vector2 delta;     // since the previous event of this pointer
   Vector2 pressPosition;
-  Vector2 scrollDelta;    // wheel events
+  Vector2 scrollDelta;  // wheel events
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
   Handle<GameObject> pointerEnter;     // the object under the pointer

@@ -38,12 +38,18 @@ void ScrollRect::Clamp() {
   Rect view = v->GetRect();
   Rect b = ContentBounds();
   Vector2 shift;
-  if (b.width <= view.width) shift.x = view.x - b.x;
-  else if (b.x > view.x) shift.x = view.x - b.x;
-  else if (b.XMax() < view.XMax()) shift.x = view.XMax() - b.XMax();
-  if (b.height <= view.height) shift.y = view.YMax() - b.YMax();
-  else if (b.YMax() < view.YMax()) shift.y = view.YMax() - b.YMax();
-  else if (b.y > view.y) shift.y = view.y - b.y;
+  if (b.width <= view.width)
+    shift.x = view.x - b.x;
+  else if (b.x > view.x)
+    shift.x = view.x - b.x;
+  else if (b.XMax() < view.XMax())
+    shift.x = view.XMax() - b.XMax();
+  if (b.height <= view.height)
+    shift.y = view.YMax() - b.YMax();
+  else if (b.YMax() < view.YMax())
+    shift.y = view.YMax() - b.YMax();
+  else if (b.y > view.y)
+    shift.y = view.y - b.y;
   if (!horizontal) shift.x = 0;
   if (!vertical) shift.y = 0;
   c->anchoredPosition += shift;
@@ -84,8 +90,12 @@ void ScrollRect::SetNormalizedPosition(Vector2 n) {
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {}
-void ScrollRect::OnBeginDrag(PointerEventData&) { _dragging = true; }
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnBeginDrag(PointerEventData&) {
+  _dragging = true;
+}
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  _dragging = false;
+}
 
 void ScrollRect::OnDrag(PointerEventData& data) {
   float s = CanvasScale();

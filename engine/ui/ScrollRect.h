@@ -5,8 +5,8 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/RectTransform.h"
-#include "engine/ui/EventHandlers.h"
 #include "engine/scene/Event.h"
+#include "engine/ui/EventHandlers.h"
 
 namespace engine {
 

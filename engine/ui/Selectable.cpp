@@ -18,7 +18,9 @@ bool GroupsAllowInteraction(const GameObject& object) {
   return true;
 }
 
-bool Selectable::IsInteractable() const { return interactable && GroupsAllowInteraction(GetGameObject()); }
+bool Selectable::IsInteractable() const {
+  return interactable && GroupsAllowInteraction(GetGameObject());
+}
 
 SelectionState Selectable::CurrentState() const {
   if (!IsInteractable()) return SelectionState::Disabled;
@@ -42,11 +44,20 @@ void Selectable::ApplyTint() {
   if (!g) return;
   Color c = colors.normalColor;
   switch (CurrentState()) {
-    case SelectionState::Highlighted: c = colors.highlightedColor; break;
-    case SelectionState::Pressed: c = colors.pressedColor; break;
-    case SelectionState::Selected: c = colors.selectedColor; break;
-    case SelectionState::Disabled: c = colors.disabledColor; break;
-    default: break;
+    case SelectionState::Highlighted:
+      c = colors.highlightedColor;
+      break;
+    case SelectionState::Pressed:
+      c = colors.pressedColor;
+      break;
+    case SelectionState::Selected:
+      c = colors.selectedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors.disabledColor;
+      break;
+    default:
+      break;
   }
   g->stateTint = c * colors.colorMultiplier;
 }

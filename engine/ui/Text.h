@@ -6,9 +6,9 @@
 // text, size, style, wrap width or colour changes: an unchanged label costs one copy per frame.
 // Fades only change the texture's alpha and never rasterise again.
 
-#include <SDL.h>
-
 #include <string>
+
+#include <SDL.h>
 
 #include "engine/render/TextRasterizer.h"
 #include "engine/ui/Graphic.h"
@@ -18,7 +18,17 @@ namespace engine {
 template <class T>
 class TypeBuilder;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 enum class FontStyle { Normal, Bold };
 enum class HorizontalWrapMode { Wrap, Overflow };
 
@@ -28,7 +38,7 @@ class Text : public Graphic {
   ~Text() override;
 
   std::string text;
-  std::string font;  // empty: Noto by script
+  std::string font;        // empty: Noto by script
   float fontSize = 40.0f;  // canvas units
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;

@@ -119,8 +119,10 @@ void ScrollRect::Register(TypeBuilder<ScrollRect>& t) {
 }
 
 void RectOffset::Register(RecordBuilder<RectOffset>& r) {
-  r.Field("left", &RectOffset::left).Field("right", &RectOffset::right).Field("top", &RectOffset::top).Field(
-      "bottom", &RectOffset::bottom);
+  r.Field("left", &RectOffset::left)
+      .Field("right", &RectOffset::right)
+      .Field("top", &RectOffset::top)
+      .Field("bottom", &RectOffset::bottom);
 }
 
 void LayoutElement::Register(TypeBuilder<LayoutElement>& t) {
@@ -142,8 +144,12 @@ void HorizontalOrVerticalFields(TypeBuilder<T>& t) {
 }
 }  // namespace
 
-void VerticalLayoutGroup::Register(TypeBuilder<VerticalLayoutGroup>& t) { HorizontalOrVerticalFields(t); }
-void HorizontalLayoutGroup::Register(TypeBuilder<HorizontalLayoutGroup>& t) { HorizontalOrVerticalFields(t); }
+void VerticalLayoutGroup::Register(TypeBuilder<VerticalLayoutGroup>& t) {
+  HorizontalOrVerticalFields(t);
+}
+void HorizontalLayoutGroup::Register(TypeBuilder<HorizontalLayoutGroup>& t) {
+  HorizontalOrVerticalFields(t);
+}
 
 void GridLayoutGroup::Register(TypeBuilder<GridLayoutGroup>& t) {
   t.Field("padding", &GridLayoutGroup::padding)
@@ -155,7 +161,8 @@ void GridLayoutGroup::Register(TypeBuilder<GridLayoutGroup>& t) {
 }
 
 void ContentSizeFitter::Register(TypeBuilder<ContentSizeFitter>& t) {
-  t.Field("horizontalFit", &ContentSizeFitter::horizontalFit).Field("verticalFit", &ContentSizeFitter::verticalFit);
+  t.Field("horizontalFit", &ContentSizeFitter::horizontalFit)
+      .Field("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 void EventTrigger::Register(TypeBuilder<EventTrigger>&) {}
@@ -179,8 +186,8 @@ void RegisterUiComponents() {
                                           {"LowerCenter", TextAnchor::LowerCenter},
                                           {"LowerRight", TextAnchor::LowerRight}});
   RegisterEnum<FontStyle>("FontStyle", {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}});
-  RegisterEnum<HorizontalWrapMode>("HorizontalWrapMode",
-                                   {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
+  RegisterEnum<HorizontalWrapMode>(
+      "HorizontalWrapMode", {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
   RegisterEnum<ContentType>("ContentType", {{"Standard", ContentType::Standard},
                                             {"IntegerNumber", ContentType::IntegerNumber},
                                             {"DecimalNumber", ContentType::DecimalNumber},
@@ -191,7 +198,8 @@ void RegisterUiComponents() {
   RegisterEnum<GridConstraint>("GridConstraint", {{"Flexible", GridConstraint::Flexible},
                                                   {"FixedColumnCount", GridConstraint::FixedColumnCount},
                                                   {"FixedRowCount", GridConstraint::FixedRowCount}});
-  RegisterEnum<FitMode>("FitMode", {{"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}});
+  RegisterEnum<FitMode>(
+      "FitMode", {{"Unconstrained", FitMode::Unconstrained}, {"PreferredSize", FitMode::PreferredSize}});
 
   RegisterType<Camera>("Camera");
   RegisterType<SpriteRenderer>("SpriteRenderer");

@@ -45,8 +45,8 @@ class Walker {
   void Visit(const GameObject& go, State state, size_t layer, const Canvas* layerCanvas) {
     if (!go.ActiveInHierarchy()) return;
     const RectTransform* rt = go.GetRectTransform();
-    if (auto* nested = go.GetComponent<Canvas>(); nested && nested != layerCanvas && nested->Enabled() &&
-                                                   nested->overrideSorting) {
+    if (auto* nested = go.GetComponent<Canvas>();
+        nested && nested != layerCanvas && nested->Enabled() && nested->overrideSorting) {
       layers.push_back({nested->sortingOrder, {}});
       layer = layers.size() - 1;
       layerCanvas = nested;

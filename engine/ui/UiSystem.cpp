@@ -24,7 +24,8 @@ void DrawCanvases(Renderer& renderer) {
     try {
       item.graphic->Draw(renderer, item);
     } catch (const std::exception& e) {
-      if (reported.insert(item.graphic->GetGameObject().Path()).second) Log::Error(std::string("UI draw: ") + e.what());
+      if (reported.insert(item.graphic->GetGameObject().Path()).second)
+        Log::Error(std::string("UI draw: ") + e.what());
     }
   }
   renderer.SetClip(std::nullopt);
@@ -33,10 +34,12 @@ void DrawCanvases(Renderer& renderer) {
 void InstallUi(Engine& engine) {
   EventSystem::Install(engine);
   if (engine.GetSubsystem<UiPassInstalled>()) return;
-  if (Renderer* r = engine.GetSubsystem<Renderer>()) {
-    r->AddPass(100, DrawCanvases);
-    engine.AddSubsystem<UiPassInstalled>();
-  }
+  engine.AddSubsystem<UiPassInstalled>();
+  // Layout every frame before drawing, also when nothing is drawn (headless runs), so rects
+  // that game code and raycasts read are the laid-out ones.
+  engine.AddHook(
+      FramePhase::Render, [](Engine& e) { LayoutCanvases(e); }, -10);
+  if (Renderer* r = engine.GetSubsystem<Renderer>()) r->AddPass(100, DrawCanvases);
 }
 
 }  // namespace engine

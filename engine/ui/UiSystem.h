@@ -1,6 +1,7 @@
 #pragma once
-// Wires the UI into an engine: the event system (input phase) and, when the engine has a
-// Renderer, the canvas pass drawn after the world (order 100). Safe to call more than once.
+// Wires the UI into an engine: the event system (input phase), layout of every canvas at the
+// start of the Render phase and, when the engine has a Renderer (add it first), the canvas
+// pass drawn after the world (order 100). Safe to call more than once.
 
 #include "engine/core/Engine.h"
 

@@ -34,7 +34,8 @@ TEST_F(PlaceholderTest, BadSpritesLogOnceAndDrawMagenta) {
   };
   GameObject* canvas = NewCanvas();
   LogCapture log;
-  for (const auto& c : cases) Ui("Sprite", canvas, c.centre, {200, 200})->AddComponent<Image>()->sprite = c.path;
+  for (const auto& c : cases)
+    Ui("Sprite", canvas, c.centre, {200, 200})->AddComponent<Image>()->sprite = c.path;
   d.StepFrames(3);
   auto shot = Shot();
   ASSERT_TRUE(shot);
@@ -42,7 +43,8 @@ TEST_F(PlaceholderTest, BadSpritesLogOnceAndDrawMagenta) {
     std::string file = std::filesystem::path(c.path).filename().string();
     EXPECT_EQ(log.Count(file), 1u) << file;
     // Canvas point -> window: scale 0.5 about (270, 480).
-    EXPECT_EQ(Pixel(shot.get(), int(270 + c.centre.x * 0.5f), int(480 - c.centre.y * 0.5f)), kMagenta) << file;
+    EXPECT_EQ(Pixel(shot.get(), int(270 + c.centre.x * 0.5f), int(480 - c.centre.y * 0.5f)), kMagenta)
+        << file;
   }
   for (const auto& r : log.Records()) {
     if (r.message.find("Sprite") == 0) {

@@ -1,13 +1,13 @@
 #pragma once
 // A headless renderer at a chosen size with the UI installed, and pixel access to what it drew.
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/TestDriver.h"
@@ -26,16 +26,18 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class RenderFixture : public ::testing::Test {
  protected:
-  explicit RenderFixture(int width = 540, int height = 960) {
+  explicit RenderFixture(int width = 540, int height = 960, bool drawEveryFrame = true) {
     RenderOptions o;
     o.headless = true;
+    o.drawUnseenFrames = drawEveryFrame;
     o.width = width;
     o.height = height;
     renderer = &d.engine.AddSubsystem<Renderer>(d.engine, o);
     InstallUi(d.engine);
     TweenManager::Of(d.engine);
     dir = std::filesystem::temp_directory_path() /
-          ("tp_render_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("tp_render_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
   }
   ~RenderFixture() override {

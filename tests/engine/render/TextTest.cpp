@@ -7,6 +7,9 @@
 #include "engine/render/RichText.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/render/RenderFixture.h"
 
@@ -14,7 +17,8 @@ namespace engine::testing {
 namespace {
 
 TEST(RichTextTest, ColourTagsByNameAndHexNestAndBadTagsStayText) {
-  auto spans = ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
+  auto spans =
+      ParseRichText("a<color=red>b<color=#00FF00>c</color>d</color>e<color=nope>f</color>", Color::White());
   ASSERT_EQ(spans.size(), 5u);
   EXPECT_EQ(spans[0].text, "a");
   EXPECT_EQ(spans[1].text, "b");
@@ -31,9 +35,9 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
     std::u32string text;
   };
   const Sample samples[] = {
-      {"Latin", U"Hello"},          {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
-      {"Greek", U"Γειά σου"},       {"Chinese", U"你好世界"},     {"Japanese", U"こんにちはカタカナ"},
-      {"Korean", U"안녕하세요"},    {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
+      {"Latin", U"Hello"},       {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
+      {"Greek", U"Γειά σου"},    {"Chinese", U"你好世界"},      {"Japanese", U"こんにちはカタカナ"},
+      {"Korean", U"안녕하세요"}, {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
       {"Devanagari", U"नमस्ते"},
   };
   FontLibrary& fonts = FontLibrary::Shared();
@@ -47,6 +51,8 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
   }
   EXPECT_EQ(ScriptOf(U'م'), Script::Arabic);
   EXPECT_TRUE(IsRightToLeft(Script::Arabic));
+  EXPECT_EQ(ScriptOf(U'7'), Script::Latin);  // numbers stay left to right inside Arabic
+  EXPECT_EQ(ScriptOf(U' '), Script::Common);
 }
 
 TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {
@@ -58,6 +64,13 @@ TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {
   TextMetrics wrapped = TextRasterizer::Measure("word word word word", style);
   EXPECT_EQ(wrapped.lineCount, 2);
   EXPECT_LE(wrapped.size.x, style.wrapWidth);
+
+  // A word wider than the line is cut rather than left overflowing.
+  TextMetrics word = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  style.wrapWidth = word.size.x * 0.4f;
+  TextMetrics cut = TextRasterizer::Measure("averyveryverylongaddress@example.com", style);
+  EXPECT_GE(cut.lineCount, 3);
+  EXPECT_LE(cut.size.x, style.wrapWidth);
 
   style.wrapWidth = 0;
   TextMetrics cjk = TextRasterizer::Measure("汉字汉字汉字汉字", style);
@@ -81,7 +94,7 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   const uint64_t first = TextRasterizer::RasterCount();
   d.StepFrames(10);
   label->GetGameObject().GetRectTransform()->anchoredPosition = {50, 50};  // moving is free
-  tween::Fade(*label, 0.2f, 0.1f);                                          // so is fading
+  tween::Fade(*label, 0.2f, 0.1f);                                         // so is fading
   d.StepFrames(10);
   EXPECT_EQ(TextRasterizer::RasterCount(), first);
   label->text = "Score 121";
@@ -90,6 +103,12 @@ TEST_F(TextCacheTest, UnchangedLabelsAreNotRasterisedAgain) {
   label->fontSize = 60;
   d.StepFrame();
   EXPECT_EQ(TextRasterizer::RasterCount(), first + 2);
+
+  // Scaling the label through a pop rasterises a handful of sizes, not one per frame.
+  label->GetTransform().SetLocalScale({0, 0, 1});
+  tween::Scale(label->GetTransform(), 1.0f, 1.0f)->SetEase(Ease::OutBack);
+  d.StepFrames(70);
+  EXPECT_LE(TextRasterizer::RasterCount(), first + 2 + 20);
 }
 
 TEST_F(TextCacheTest, LabelsDrawInk) {
@@ -111,6 +130,51 @@ TEST_F(TextCacheTest, LabelsDrawInk) {
   ASSERT_TRUE(shot);
   for (size_t i = 0; i < labels.size(); ++i)
     EXPECT_GT(DistinctColours(shot.get(), ScreenRectOf(*labels[i])), 4) << samples[i];
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+class InputFieldDrawTest : public RenderFixture {};
+
+TEST_F(InputFieldDrawTest, TypedTextAndCaretAreDrawnAndThePlaceholderIsNot) {
+  GameObject* canvas = NewCanvas();
+  EventSystem& events = EventSystem::Install(d.engine);
+  (void)events;
+  GameObject* field = d.engine.CreateGameObject("Field", canvas, TransformKind::Rect, false);
+  field->GetRectTransform()->sizeDelta = {800, 120};
+  field->AddComponent<Image>()->color = Color::White();
+  auto* ph = Ui("Placeholder", field, {0, 0}, {760, 120})->AddComponent<Text>();
+  ph->text = "PLACEHOLDER";
+  ph->color = Color::Red();
+  ph->alignment = TextAnchor::MiddleLeft;
+  auto* tx = Ui("Text", field, {0, 0}, {760, 120})->AddComponent<Text>();
+  tx->color = Color::Black();
+  tx->alignment = TextAnchor::MiddleLeft;
+  tx->fontSize = 60;
+  auto* input = field->AddComponent<InputField>();
+  input->caretColor = Color::Blue();
+  field->SetActive(true);
+  d.Tap({270, 480});
+  d.Text("ann@x.io");
+  d.StepFrame();
+  auto shot = Shot();
+  ASSERT_TRUE(shot);
+  Rect r = ScreenRectOf(*field);
+  int dark = 0, red = 0, blue = 0;
+  for (int y = int(r.y); y < int(r.YMax()); ++y)
+    for (int x = int(r.x); x < int(r.XMax()); ++x) {
+      uint32_t p = Pixel(shot.get(), x, y);
+      if (p == 0x000000u) ++dark;
+      if ((p >> 16) > 200 && (p & 0xFFFF) < 0x4040) ++red;
+      if (p == 0x0000FFu) ++blue;
+    }
+  EXPECT_GT(dark, 50);  // the typed text
+  EXPECT_EQ(red, 0);    // no placeholder while there is text
+  EXPECT_GT(blue, 20);  // the caret (visible in the first half of its blink)
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Tweens driven by the frame loop: values over time, sequences, loops, kills, time scale.
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/TestDriver.h"
@@ -21,7 +21,9 @@ class TweenTest : public ::testing::Test {
  protected:
   // 0.05 s frames: every time below is a whole number of frames.
   TweenTest() : d(0.05) { TweenManager::Of(d.engine); }
-  Transform& NewObject(const std::string& name = "Box") { return d.engine.CreateGameObject(name)->GetTransform(); }
+  Transform& NewObject(const std::string& name = "Box") {
+    return d.engine.CreateGameObject(name)->GetTransform();
+  }
   RectTransform& NewRect(const std::string& name = "Panel") {
     return *d.engine.CreateGameObject(name, nullptr, TransformKind::Rect)->GetRectTransform();
   }
@@ -32,7 +34,7 @@ TEST_F(TweenTest, ValueFollowsTheEaseAndLandsExactly) {
   Transform& t = NewObject();
   tween::Scale(t, 1.0f, 0.4f)->SetEase(Ease::OutBack);
   t.SetLocalScale({0, 0, 0});
-  d.StepFrame();  // starts: reads the start value 0 and evaluates at 0.05
+  d.StepFrame();    // starts: reads the start value 0 and evaluates at 0.05
   d.StepFrames(3);  // 0.2 s: half way
   EXPECT_NEAR(t.LocalScale().x, EaseValue(Ease::OutBack, 0.5f), 1e-5f);
   d.StepFrames(4);
@@ -57,7 +59,9 @@ TEST_F(TweenTest, SequenceTimingAndCallbackOrder) {
   Transform& b = NewObject("B");
   std::vector<std::string> log;
   auto s = tween::NewSequence(d.engine);
-  s->Append(tween::MoveX(a, 1.0f, 0.5f)->OnComplete([&] { log.push_back("a done@" + std::to_string(d.engine.GetTime().FrameCount())); }))
+  s->Append(tween::MoveX(a, 1.0f, 0.5f)->OnComplete([&] {
+     log.push_back("a done@" + std::to_string(d.engine.GetTime().FrameCount()));
+   }))
       ->Join(tween::MoveX(b, 2.0f, 0.25f)->OnComplete([&] { log.push_back("b done"); }))
       ->AppendCallback([&] { log.push_back("callback@" + std::to_string(d.engine.GetTime().FrameCount())); })
       ->AppendInterval(0.5f)
@@ -66,7 +70,8 @@ TEST_F(TweenTest, SequenceTimingAndCallbackOrder) {
   EXPECT_FLOAT_EQ(s->Duration(), 1.0f);
   d.StepFrames(30);
   // 0.05 s frames: the 0.5 s mark is frame 10, the end (1 s) frame 20.
-  EXPECT_EQ(log, (std::vector<std::string>{"b done", "a done@10", "callback@10", "end callback", "sequence done@20"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"b done", "a done@10", "callback@10", "end callback",
+                                           "sequence done@20"}));
   EXPECT_FLOAT_EQ(a.Position().x, 1.0f);
   EXPECT_FLOAT_EQ(b.Position().x, 2.0f);
   EXPECT_FALSE(s->IsActive());  // killed once complete
@@ -76,8 +81,11 @@ TEST_F(TweenTest, LargeStepsDoNotSkipAnythingOrDrift) {
   Transform& a = NewObject();
   int calls = 0;
   auto s = tween::NewSequence(d.engine);
-  for (int i = 0; i < 3; ++i) s->Append(tween::MoveX(a, float(i + 1), 1.0f / 3.0f)->SetEase(Ease::Linear))->AppendCallback([&] { ++calls; });
-  d.StepFrame();  // start
+  for (int i = 0; i < 3; ++i)
+    s->Append(tween::MoveX(a, float(i + 1), 1.0f / 3.0f)->SetEase(Ease::Linear))->AppendCallback([&] {
+      ++calls;
+    });
+  d.StepFrame();                                  // start
   TweenManager::Of(d.engine).Update(0.7f, 0.7f);  // one big step through two tweens
   EXPECT_EQ(calls, 2);
   EXPECT_NEAR(a.Position().x, 2.0f + (0.75f - 2.0f / 3.0f) * 3.0f, 1e-4f);
@@ -92,7 +100,11 @@ TEST_F(TweenTest, LoopsRestartYoyoAndEndless) {
   Transform& b = NewObject("B");
   Transform& c = NewObject("C");
   int steps = 0, done = 0;
-  tween::MoveX(a, 1.0f, 0.5f)->SetEase(Ease::Linear)->SetLoops(3)->OnStepComplete([&] { ++steps; })->OnComplete([&] { ++done; });
+  tween::MoveX(a, 1.0f, 0.5f)
+      ->SetEase(Ease::Linear)
+      ->SetLoops(3)
+      ->OnStepComplete([&] { ++steps; })
+      ->OnComplete([&] { ++done; });
   tween::MoveX(b, 1.0f, 0.5f)->SetEase(Ease::Linear)->SetLoops(2, LoopType::Yoyo);
   auto endless = tween::MoveX(c, 1.0f, 0.5f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Incremental);
   d.StepFrames(15);  // 0.75 s: second loop half way
@@ -114,7 +126,9 @@ TEST_F(TweenTest, SequenceLoopsReplayItsChildrenAndCallbacks) {
   RectTransform& r = NewRect();
   int hits = 0;
   auto s = tween::NewSequence(d.engine);
-  s->Append(tween::AnchorPosX(r, 100, 0.5f)->SetEase(Ease::Linear))->AppendCallback([&] { ++hits; })->SetLoops(3);
+  s->Append(tween::AnchorPosX(r, 100, 0.5f)->SetEase(Ease::Linear))
+      ->AppendCallback([&] { ++hits; })
+      ->SetLoops(3);
   d.StepFrames(15);  // 0.75 s: second loop half way, restarted from 0
   EXPECT_NEAR(r.anchoredPosition.x, 50, 1e-3f);
   EXPECT_EQ(hits, 1);

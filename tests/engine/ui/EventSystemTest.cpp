@@ -40,8 +40,8 @@ TEST_F(EventSystemTest, RaycastPicksTheTopmostTargetAndSkipsOthers) {
   UiImage("Front", {0, 0}, {200, 200});
   Image* off = UiImage("NoRaycast", {0, 0}, {100, 100});
   off->raycastTarget = false;
-  EXPECT_EQ(HitName({0, 0}), "Front");    // NoRaycast is on top but does not take rays
-  EXPECT_EQ(HitName({150, 0}), "Back");   // outside Front
+  EXPECT_EQ(HitName({0, 0}), "Front");   // NoRaycast is on top but does not take rays
+  EXPECT_EQ(HitName({150, 0}), "Back");  // outside Front
   EXPECT_EQ(HitName({300, 0}), "none");
   EXPECT_FALSE(events->IsPointerOverUI(Screen({300, 0})));
 
@@ -85,7 +85,8 @@ TEST_F(EventSystemTest, ClickBubblesToTheNearestHandlerAndNotPastIt) {
   d.Tap(Screen({0, 0}));
   // Enter reaches every object on the way in (outermost first); down, up and click stop at
   // the nearest handler.
-  EXPECT_EQ(log, (std::vector<std::string>{"Canvas:enter", "Card:enter", "Card:down", "Card:up", "Card:click"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"Canvas:enter", "Card:enter", "Card:down", "Card:up", "Card:click"}));
 }
 
 TEST_F(EventSystemTest, DragBelowThresholdClicksAboveItDragsInOrder) {
@@ -99,8 +100,8 @@ TEST_F(EventSystemTest, DragBelowThresholdClicksAboveItDragsInOrder) {
 
   log.clear();
   d.Drag(Screen({0, 0}), Screen({0, 0}) + Vector2{40, 0}, 4);  // moves of 10 px each
-  EXPECT_EQ(log, (std::vector<std::string>{"Pad:down", "Pad:begin", "Pad:drag", "Pad:drag", "Pad:drag", "Pad:drag",
-                                           "Pad:up", "Pad:end"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Pad:down", "Pad:begin", "Pad:drag", "Pad:drag", "Pad:drag",
+                                           "Pad:drag", "Pad:up", "Pad:end"}));
 }
 
 TEST_F(EventSystemTest, ButtonClicksOnlyWhenInteractable) {

@@ -18,7 +18,9 @@ struct RectCase {
   Rect expectedScreen;  // window pixels, y down
 };
 
-void PrintTo(const RectCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RectCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RectLayoutTest : public UiFixture, public ::testing::WithParamInterface<RectCase> {};
 
@@ -43,33 +45,103 @@ TEST_P(RectLayoutTest, ScreenRect) {
 // Canvas 1080 x 1920. In 540 x 960: scale 0.5, canvas centre at (270, 480).
 // In 1080 x 1080 (landscape-ish square): scale 0.5625, bars left and right (x offset 236.25).
 // In 1080 x 2400 (tall): scale 1, bars top and bottom (y offset 240).
-INSTANTIATE_TEST_SUITE_P(
-    Table, RectLayoutTest,
-    ::testing::Values(
-        RectCase{"centred fixed size", {540, 960}, {400, 400}, {0, 0}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50},
-                 {245, 467.5f, 50, 25}},
-        RectCase{"offset from centre", {540, 960}, {400, 400}, {0, 0}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {100, -40}, {100, 50},
-                 {295, 487.5f, 50, 25}},
-        RectCase{"top-left anchor and pivot", {540, 960}, {400, 400}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {10, -20}, {100, 50},
-                 {175, 390, 50, 25}},
-        RectCase{"bottom-right pivot", {540, 960}, {400, 400}, {0, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 50},
-                 {320, 555, 50, 25}},
-        RectCase{"stretch with margins", {540, 960}, {400, 400}, {0, 0}, {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -80},
-                 {180, 400, 180, 160}},
-        RectCase{"half stretch horizontally", {540, 960}, {400, 200}, {0, 0}, {0, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {0, 60},
-                 {170, 465, 100, 30}},
-        RectCase{"nested in a moved parent", {540, 960}, {200, 200}, {300, 400}, {1, 1}, {1, 1}, {1, 1}, {0, 0}, {50, 50},
-                 {445, 230, 25, 25}},
-        RectCase{"square window letterboxes left and right", {1080, 1080}, {400, 400}, {0, 0}, {.5f, .5f}, {.5f, .5f}, {.5f, .5f},
-                 {0, 0}, {1080, 1920}, {236.25f, 0, 607.5f, 1080}},
-        RectCase{"tall window letterboxes top and bottom", {1080, 2400}, {400, 400}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},
-                 {100, 100}, {340, 1300, 100, 100}}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, RectLayoutTest,
+                         ::testing::Values(RectCase{"centred fixed size",
+                                                    {540, 960},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {100, 50},
+                                                    {245, 467.5f, 50, 25}},
+                                           RectCase{"offset from centre",
+                                                    {540, 960},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {100, -40},
+                                                    {100, 50},
+                                                    {295, 487.5f, 50, 25}},
+                                           RectCase{"top-left anchor and pivot",
+                                                    {540, 960},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {0, 1},
+                                                    {0, 1},
+                                                    {0, 1},
+                                                    {10, -20},
+                                                    {100, 50},
+                                                    {175, 390, 50, 25}},
+                                           RectCase{"bottom-right pivot",
+                                                    {540, 960},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {1, 0},
+                                                    {1, 0},
+                                                    {1, 0},
+                                                    {0, 0},
+                                                    {100, 50},
+                                                    {320, 555, 50, 25}},
+                                           RectCase{"stretch with margins",
+                                                    {540, 960},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {1, 1},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {-40, -80},
+                                                    {180, 400, 180, 160}},
+                                           RectCase{"half stretch horizontally",
+                                                    {540, 960},
+                                                    {400, 200},
+                                                    {0, 0},
+                                                    {0, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {0, 60},
+                                                    {170, 465, 100, 30}},
+                                           RectCase{"nested in a moved parent",
+                                                    {540, 960},
+                                                    {200, 200},
+                                                    {300, 400},
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {1, 1},
+                                                    {0, 0},
+                                                    {50, 50},
+                                                    {445, 230, 25, 25}},
+                                           RectCase{"square window letterboxes left and right",
+                                                    {1080, 1080},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {.5f, .5f},
+                                                    {0, 0},
+                                                    {1080, 1920},
+                                                    {236.25f, 0, 607.5f, 1080}},
+                                           RectCase{"tall window letterboxes top and bottom",
+                                                    {1080, 2400},
+                                                    {400, 400},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {0, 0},
+                                                    {100, 100},
+                                                    {340, 1300, 100, 100}}),
+                         [](const auto& info) {
+                           std::string n = info.param.name;
+                           for (char& ch : n)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
 
 class RectTransformTest : public UiFixture {};
 

@@ -2,9 +2,9 @@
 // A canvas in a 540 x 960 window (scale 0.5, no bars) with the event system installed, and
 // helpers to build UI objects by rect.
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/TestDriver.h"
@@ -36,7 +36,9 @@ class UiFixture : public ::testing::Test {
     return Ui(name, centre, size, parent)->AddComponent<Image>();
   }
   // Window pixels of a canvas point.
-  static Vector2 Screen(Vector2 canvasPoint) { return {270 + canvasPoint.x * 0.5f, 480 - canvasPoint.y * 0.5f}; }
+  static Vector2 Screen(Vector2 canvasPoint) {
+    return {270 + canvasPoint.x * 0.5f, 480 - canvasPoint.y * 0.5f};
+  }
 
   TestDriver d;
   EventSystem* events = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/input/GestureReportLabel.h"
 #include "engine/input/QuickComponents.h"
+#include "engine/input/SensorReadout.h"
 #include "engine/scene/TypeBuilder.h"
 
 namespace engine {
@@ -68,6 +69,8 @@ void RegisterInputComponents() {
   RegisterType<QuickSwipe>("QuickSwipe");
   RegisterType<QuickPinch>("QuickPinch");
   RegisterType<GestureReportLabel>("GestureReportLabel");
+  RegisterType<SensorReadoutLabel>("SensorReadoutLabel");
+  RegisterType<AccelerometerGravity>("AccelerometerGravity");
 }
 
 }  // namespace engine

@@ -255,7 +255,7 @@ bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
 Rect Collider2D::Bounds() const {
   if (_fixtures.empty()) return {};
   const float upm = _world->UnitsPerMeter();
-  b2AABB box;
+  b2AABB box{};
   bool first = true;
   for (b2Fixture* f : _fixtures) {
     const b2Transform& xf = f->GetBody()->GetTransform();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -25,6 +29,37 @@ TEST(Audio, ClipLengthsComeFromTheFilesEvenWithoutAMixer) {
     EXPECT_EQ(AudioSystem::Of(d.engine).Load(std::string("sounds/") + c.name), clip);  // cached
   }
   EXPECT_LT(AudioClip::ReadLength(TP_SOURCE_DIR "/content/sounds/generate.sh"), 0.0);
+  EXPECT_LT(AudioClip::ReadLength(TP_SOURCE_DIR "/content/sounds/missing.ogg"), 0.0);
+}
+
+TEST(Audio, WavLengthFromItsHeader) {
+  // 0.5 s of 16-bit mono silence at 22 050 Hz, with an extra chunk before the data.
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "tp-audio-test.wav";
+  {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const uint32_t rate = 22050, samples = rate / 2, data = samples * 2;
+    out.write("RIFF", 4);
+    u32(4 + 8 + 16 + 8 + 4 + 8 + data);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("LIST", 4);
+    u32(4);
+    out.write("INFO", 4);
+    out.write("data", 4);
+    u32(data);
+    std::vector<char> zeros(data, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  }
+  EXPECT_NEAR(AudioClip::ReadLength(path.string()), 0.5, 1e-9);
+  std::filesystem::remove(path);
 }
 
 TEST(Audio, SilentDriverKeepsIsPlayingExactInSteppedTime) {

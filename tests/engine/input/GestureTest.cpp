@@ -175,6 +175,27 @@ TEST(Gestures, TwoFingersPinchWithTheirSpreadChange) {
 }
 
 TEST(Gestures, WheelOverATargetPinchesLikeTwoFingers) {
+  // Phone: two fingers around (400, 600) spread by 40 pixels.
+  Recorder phone;
+  phone.d.PointerDown({380, 600}, 3);
+  phone.d.PointerDown({420, 600}, 4);
+  phone.d.StepFrame();
+  phone.d.PointerMove({360, 600}, 3);
+  phone.d.PointerMove({440, 600}, 4);
+  phone.d.StepFrame();
+  const Gesture* p = phone.Last(GestureKind::Pinch);
+  ASSERT_NE(p, nullptr);
+  // Desktop: two wheel notches up with the pointer there.
+  Recorder desk;
+  desk.d.PointerMove({400, 600});
+  desk.d.Wheel({0, 2});
+  desk.d.StepFrame();
+  const Gesture* w = desk.Last(GestureKind::Pinch);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FLOAT_EQ(w->deltaPinch, p->deltaPinch);
+  EXPECT_EQ(w->touchCount, p->touchCount);
+  EXPECT_TRUE(Vector2::Approximately(w->position, p->position));
+
   Recorder r;
   r.d.PointerMove({400, 600});
   r.d.Wheel({0, 2});

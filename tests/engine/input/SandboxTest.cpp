@@ -17,6 +17,7 @@
 #include "engine/input/DeviceSensors.h"
 #include "engine/input/GestureReportLabel.h"
 #include "engine/input/InputComponents.h"
+#include "engine/input/SensorReadout.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/BuiltinComponents.h"
@@ -39,6 +40,7 @@ struct Sandbox {
     RegisterEffectsComponents();
     RenderOptions o;
     o.headless = true;
+    o.drawUnseenFrames = false;  // drawn for the screenshots only: software frames are slow under sanitizers
     o.width = 1080;
     o.height = 1920;
     renderer = &d.engine.AddSubsystem<Renderer>(d.engine, o);
@@ -64,7 +66,7 @@ struct Sandbox {
   }
 };
 
-TEST(Sandbox, DraggingThePinAwayDropsTheCoinsIntoTheBasket) {
+TEST(Sandbox, DraggingThePinAwayDropsTheCoins) {
   Sandbox s;
   s.d.StepSeconds(1.5);
   EXPECT_EQ(s.CoinsBelow(-100), 0);  // resting on the pin
@@ -77,6 +79,13 @@ TEST(Sandbox, DraggingThePinAwayDropsTheCoinsIntoTheBasket) {
   EXPECT_NEAR(pin->GetRectTransform()->anchoredPosition.y, -40.0f, 1e-3);  // x only
   s.d.StepSeconds(2.5);
   EXPECT_EQ(s.CoinsBelow(-500), 14);
+  // Some land in the basket (its floor is at y -792, its rim at -618).
+  int inBasket = 0;
+  for (int i = 0; i < 14; ++i) {
+    const Vector2 p = s.d.engine.FindByPath("Canvas/Coin" + std::to_string(i))->GetRectTransform()->anchoredPosition;
+    inBasket += std::abs(p.x) < 150 && p.y > -792 && p.y < -640;
+  }
+  EXPECT_GT(inBasket, 0);
   auto* label = s.d.engine.FindObjectOfType<GestureReportLabel>();
   ASSERT_NE(label, nullptr);
   bool sawDrag = false;
@@ -107,6 +116,29 @@ TEST(Sandbox, DoubleTapLaunchesFireworksAndF1ShowsTheDesktopControls) {
   s.Shot("sandbox-fireworks-help.png");
   s.d.PressKey(SDLK_F1);
   EXPECT_FALSE(help->IsShown());
+}
+
+TEST(Sandbox, TiltKeysPourTheCoinsAndTheLoudKeyShowsOnTheMicrophone) {
+  Sandbox s;
+  s.d.StepSeconds(1.0);
+  auto meanX = [&] {
+    float sum = 0;
+    for (int i = 0; i < 14; ++i) sum += s.d.engine.FindByPath("Canvas/Coin" + std::to_string(i))->GetRectTransform()->anchoredPosition.x;
+    return sum / 14;
+  };
+  const float before = meanX();
+  s.d.PressKey(SDLK_4);  // onto the left edge: gravity points left
+  s.d.StepSeconds(1.5);
+  EXPECT_LT(meanX(), before - 30.0f);
+  auto* readout = s.d.engine.FindObjectOfType<SensorReadoutLabel>();
+  ASSERT_NE(readout, nullptr);
+  EXPECT_EQ(readout->Level(), 0.0f);
+  s.d.KeyDown(SDLK_m);
+  s.d.StepFrames(3);
+  EXPECT_GE(readout->Level(), 0.04f);
+  s.d.KeyUp(SDLK_m);
+  s.d.StepFrames(3);
+  EXPECT_EQ(readout->Level(), 0.0f);
 }
 
 }  // namespace

@@ -189,6 +189,23 @@ TEST(Physics, UiSizedBodyAtRestReportsNoVerticalSpeed) {
   EXPECT_LT(body->Velocity().y, -50.0f);
 }
 
+TEST(Physics, EdgeStripIsAFloorBothWays) {
+  World w;
+  auto* floor = w.d.engine.CreateGameObject("Valley");
+  floor->AddComponent<EdgeCollider2D>()->points = {{-300, 200}, {0, 0}, {300, 200}};
+  auto* ball = w.Ball("Ball", {150, 400});
+  w.d.StepFrames(200);
+  // Rolled down the slope and settled in the valley's bottom.
+  EXPECT_NEAR(ball->GetTransform().Position().x, 0.0f, 15.0f);
+  EXPECT_LT(ball->GetTransform().Position().y, 60.0f);
+  EXPECT_GT(ball->GetTransform().Position().y, 0.0f);
+  // From below it stops a ball thrown up as well.
+  auto* under = w.Ball("Under", {0, -100}, 0.0f);
+  under->GetComponent<Rigidbody2D>()->SetVelocity({0, 500});
+  w.d.StepFrames(30);
+  EXPECT_LT(under->GetTransform().Position().y, 0.0f);
+}
+
 TEST(Physics, MovedStaticColliderWakesWhatRestsOnIt) {
   World w;
   auto* pin = w.d.engine.CreateGameObject("Pin", nullptr, TransformKind::Rect);

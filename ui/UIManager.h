@@ -72,4 +72,15 @@ class UIManager : public engine::Component {
   static engine::Handle<UIManager> _instance;
 };
 
+// The static conveniences of a registered panel class:
+//
+//   class RdmWalletPanel : public RdmWalletPanelComponents, public ui::RegisteredPanel<RdmWalletPanel> { ... };
+//   RdmWalletPanel::ShowPanel({CurrencyName::PayPal}).OnPanelHide(...);
+template <class Self>
+struct RegisteredPanel {
+  static Self& Panel() { return UIManager::GetPanel<Self>(); }
+  static UIPanel& ShowPanel(std::vector<std::any> args = {}) { return Panel().Show(std::move(args)); }
+  static UIPanel& HidePanel() { return Panel().Hide(); }
+};
+
 }  // namespace ui

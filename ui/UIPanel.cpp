@@ -7,7 +7,7 @@ namespace ui {
 
 void UIPanel::Register(engine::TypeBuilder<UIPanel>& t) {
   t.Field("isShowIng", &UIPanel::isShowIng).Field("addToUIManager", &UIPanel::addToUIManager);
-  t.Method("Show", &UIPanel::ShowPanel).Method("Hide", &UIPanel::HidePanel);
+  t.Method("Show", &UIPanel::ShowSelf).Method("Hide", &UIPanel::HideSelf);
 }
 
 UIPanel& UIPanel::Show(std::vector<std::any> args) {

@@ -56,9 +56,10 @@ class UIPanel : public engine::Component {
   virtual void LHide();
   virtual void BindButtonEvent() {}
 
-  // Bindable forms for scene event bindings (a button that closes its panel).
-  void ShowPanel() { Show(); }
-  void HidePanel() { Hide(); }
+  // Bindable forms for scene event bindings (registered as "Show" and "Hide"): a button that
+  // closes its panel.
+  void ShowSelf() { Show(); }
+  void HideSelf() { Hide(); }
 
   static void Register(engine::TypeBuilder<UIPanel>& t);
   std::string TypeName() const override { return "UIPanel"; }

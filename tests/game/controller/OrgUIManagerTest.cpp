@@ -257,7 +257,7 @@ TEST_F(OrgUIManagerTest, VibrationAndSoundSwitchesSurviveARestart) {
   EXPECT_TRUE(Shown(controller->close));
   EXPECT_FALSE(VibratorManager::VibratorEnable());
   EXPECT_EQ(prefs->GetInt("vibrate", -1), 0);
-  AudioManager* audio = AudioManager::Instance(driver->engine);
+  AudioManager* audio = AudioManager::Instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_TRUE(audio->isMute());
   EXPECT_FALSE(Find("Canvas/SetPanel/SetBG/SoundOnBtn")->ActiveSelf());

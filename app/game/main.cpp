@@ -102,6 +102,9 @@ int main(int argc, char** argv) {
   } else if (headless) {
     return UsageError(cli, "--headless needs --frames N");
   }
+  // A headless run plays its sounds through SDL's silent driver (no sound card is probed).
+  if (headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+
   auto dt = cli.GetDouble("dt");
   if (!dt || *dt <= 0.0) return UsageError(cli, dt ? "--dt must be above 0" : cli.Error());
 

@@ -46,7 +46,7 @@ struct HttpServerOptions {
   ListenAddress listen{"127.0.0.1", 0};
   size_t maxBodyBytes = 1 << 20;
   // A connection idle this long is closed, and so is one whose request (request line, headers
-  // and body) is not in this long after it began.
+  // and body) is not in this long after it began. 0: neither.
   unsigned readTimeoutSeconds = 10;
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;

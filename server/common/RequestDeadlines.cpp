@@ -19,7 +19,7 @@ RequestDeadlines::~RequestDeadlines() {
 
 void RequestDeadlines::StartSweeping() {
   std::lock_guard lock(_mutex);
-  if (_sweeper.joinable()) return;
+  if (_sweeper.joinable() || _limitNs == 0) return;
   _stop = false;
   _sweeper = std::thread([this] {
     std::unique_lock lock(_mutex);
@@ -62,6 +62,7 @@ void RequestDeadlines::Closed(Entry* entry) {
 }
 
 void RequestDeadlines::Receiving(Entry& entry) {
+  if (_limitNs == 0) return;
   entry.receivingSince = Nanos(Clock::now());
   int64_t expected = entry.deadline.load();
   // A connection already cut off stays cut off.
@@ -69,6 +70,7 @@ void RequestDeadlines::Receiving(Entry& entry) {
 }
 
 void RequestDeadlines::RequestLineIn(Entry& entry) {
+  if (_limitNs == 0) return;
   int64_t target = std::min(entry.receivingSince + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
   int64_t expected = entry.deadline.load();
   if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);

@@ -43,6 +43,7 @@ class RequestDeadlines {
   static constexpr int64_t kCutOff = -1;
 
   // `onCutOff` is called from the sweep thread with the number of connections it closed.
+  // A zero limit sets no deadline, as a zero timeout means none to libmicrohttpd.
   RequestDeadlines(std::chrono::milliseconds limit, std::function<void(size_t)> onCutOff);
   ~RequestDeadlines();
   RequestDeadlines(const RequestDeadlines&) = delete;

@@ -247,6 +247,30 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
   EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"), std::string::npos);
 }
 
+TEST_F(HttpServerTest, NoReadTimeoutSetsNoRequestDeadline) {
+  HttpServerOptions options;
+  options.readTimeoutSeconds = 0;
+  StartServer(options);
+  int fd = ConnectTo(http->BoundAddress().port);
+  ASSERT_GE(fd, 0);
+  std::string line = "GET /hello HTTP/1.1\r\n";
+  ASSERT_EQ(send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several sweep periods of the shortest limit
+  std::string rest = "Host: x\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(fd, rest.data(), rest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(rest.size()));
+  std::string reply;
+  char buf[1024];
+  for (int i = 0; i < 50 && reply.find("\r\n\r\n") == std::string::npos; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n <= 0) break;
+    reply.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
+}
+
 TEST_F(HttpServerTest, ABodyTrickledPastTheReadTimeoutIsCutOff) {
   HttpServerOptions options;
   options.readTimeoutSeconds = 1;

@@ -446,10 +446,6 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   self->_idle.notify_all();
 }
 
-}  // namespace server
-
-namespace server {
-
 void HttpServerCallbacks::OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
                                        MHD_ConnectionNotificationCode toe) {
   auto* self = static_cast<HttpServer*>(cls);

@@ -26,7 +26,7 @@ std::string EnvName(std::string_view prefix, const std::string& key) {
 std::map<std::string, std::string> Config::ServerDefaults() {
   return {{"listen", "127.0.0.1:0"},     {"max-body-bytes", "1048576"}, {"max-pending-body-bytes", "268435456"},
           {"read-timeout", "10"},         {"max-connections", "512"},
-          {"max-connections-per-address", "64"}, {"threads", "8"},
+          {"max-connections-per-address", "64"}, {"threads", "8"},        {"io-threads", "0"},
           {"max-queued-requests", "256"}};
 }
 

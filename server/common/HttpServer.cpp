@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 #include "server/common/Config.h"
 #include "server/common/JsonLog.h"
+#include "server/common/RequestDeadlines.h"
 #include "server/common/WorkerPool.h"
 
 namespace server {
@@ -23,12 +25,17 @@ struct HttpServerCallbacks {
   static MHD_Result OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
                              const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
   static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, MHD_RequestTerminationCode toe);
+  static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                           MHD_ConnectionNotificationCode toe);
+  static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection);
   static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
                           const HttpResponse& response);
 };
 
 struct HttpServer::RequestContext {
   HttpRequest request;
+  const HttpServer::RouteEntry* route = nullptr;  // null: answered 404 or 405
+  RequestDeadlines::Entry* connection = nullptr;  // null when the connection is not tracked
   std::chrono::steady_clock::time_point start;
   std::string routeLabel;
   std::string methodLabel;
@@ -89,6 +96,11 @@ std::string MethodLabel(const std::string& method) {
   return "OTHER";
 }
 
+RequestDeadlines::Entry* DeadlineOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<RequestDeadlines::Entry*>(info->socket_context) : nullptr;
+}
+
 void MhdLogger(void*, const char* fmt, va_list ap) {
   char buf[512];
   std::vsnprintf(buf, sizeof buf, fmt, ap);
@@ -117,30 +129,51 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   o.maxConnections = static_cast<unsigned>(positive("max-connections"));
   o.maxConnectionsPerAddress = static_cast<unsigned>(positive("max-connections-per-address"));
   o.threads = static_cast<unsigned>(positive("threads"));
+  int64_t ioThreads = config.GetInt("io-threads");
+  if (ioThreads < 0 || ioThreads > 1024) {
+    throw ConfigError("setting 'io-threads': expected 0 (one per core) or a thread count up to 1024");
+  }
+  o.ioThreads = static_cast<unsigned>(ioThreads);
   o.maxQueuedRequests = static_cast<size_t>(positive("max-queued-requests"));
   return o;
 }
 
-HttpServer::HttpServer(HttpServerOptions options) : _options(std::move(options)) {
-  Route("GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); });
+HttpServer::HttpServer(HttpServerOptions options)
+    : _options(std::move(options)),
+      _slowRequestsClosed(_metrics.Counter("http_slow_requests_closed_total",
+                                           "Connections closed because their request did not arrive in time.")) {
+  constexpr RouteOptions kInline{.runsInline = true};
+  Route(
+      "GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); }, kInline);
+  // The readiness check may touch a database, so it waits on a worker like any blocking handler.
   Route("GET", "/readyz", [this](const HttpRequest&) {
     bool ready = !_stopping.load() && (!_readiness || _readiness());
     return ready ? HttpResponse::Json(200, R"({"status":"ready"})")
                  : HttpResponse::Json(503, R"({"status":"not ready"})");
   });
-  Route("GET", "/metrics", [this](const HttpRequest&) {
-    HttpResponse r = HttpResponse::Text(200, _metrics.Render());
-    r.contentType = "text/plain; version=0.0.4; charset=utf-8";
-    return r;
-  });
+  Route(
+      "GET", "/metrics",
+      [this](const HttpRequest&) {
+        HttpResponse r = HttpResponse::Text(200, _metrics.Render());
+        r.contentType = "text/plain; version=0.0.4; charset=utf-8";
+        return r;
+      },
+      kInline);
   _metrics.Gauge("http_requests_queued", "Requests waiting for a handler thread.",
                  [this] { return static_cast<double>(QueuedRequests()); });
 }
 
 HttpServer::~HttpServer() { Stop(); }
 
-void HttpServer::Route(std::string method, std::string path, HttpHandler handler) {
-  _routes[std::move(path)][std::move(method)] = std::move(handler);
+void HttpServer::Route(std::string method, std::string path, HttpHandler handler, RouteOptions options) {
+  _routes[std::move(path)][std::move(method)] = RouteEntry{std::move(handler), options};
+}
+
+const HttpServer::RouteEntry* HttpServer::FindRoute(const std::string& path, const std::string& method) const {
+  auto pathIt = _routes.find(path);
+  if (pathIt == _routes.end()) return nullptr;
+  auto methodIt = pathIt->second.find(method);
+  return methodIt == pathIt->second.end() ? nullptr : &methodIt->second;
 }
 
 void HttpServer::SetReadinessCheck(std::function<bool()> check) { _readiness = std::move(check); }
@@ -166,24 +199,36 @@ void HttpServer::Start() {
   if (ipv6) flags |= MHD_USE_IPv6;
   // The workers exist before the first request can arrive.
   _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
+  _deadlines = std::make_unique<RequestDeadlines>(
+      std::chrono::seconds(_options.readTimeoutSeconds), [this](size_t closed) {
+        _slowRequestsClosed.Add(closed);
+        JsonLog::Warn("requests too slow, connections closed",
+                      {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
+      });
+  // Inline routes run on these threads, so there is one per core unless told otherwise.
+  unsigned ioThreads = _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
   _daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
-      MHD_OPTION_THREAD_POOL_SIZE, std::max(1u, _options.ioThreads),
+      MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
       MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
       MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this,
+      MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::OnRequestLine, this,
       MHD_OPTION_END);
   if (!_daemon) {
     int err = errno;
     _workers.reset();
+    _deadlines.reset();
     throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
+  _deadlines->StartSweeping();
 }
 
 size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
@@ -212,8 +257,10 @@ void HttpServer::Stop() {
     _resumed.wait(lock, [this] { return _suspended == 0; });
   }
   _workers->Stop();
-  MHD_stop_daemon(_daemon);
+  MHD_stop_daemon(_daemon);  // reports every connection closed, so no entry is left behind
   _daemon = nullptr;
+  _deadlines->StopSweeping();
+  _deadlines.reset();
   _workers.reset();
 }
 
@@ -233,6 +280,8 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     MHD_get_connection_values(connection, MHD_GET_ARGUMENT_KIND, &CollectArgument, &ctx->request.query);
     ctx->request.peer = PeerAddress(connection);
     ctx->routeLabel = self->_routes.count(ctx->request.path) ? ctx->request.path : kUnmatchedRoute;
+    ctx->route = self->FindRoute(ctx->request.path, ctx->request.method);
+    ctx->connection = DeadlineOf(connection);
     ctx->methodLabel = MethodLabel(ctx->request.method);
 
     if (self->_stopping.load()) {
@@ -256,8 +305,9 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
   }
   if (*uploadDataSize != 0) {
     // The idle timeout closes a silent connection; this closes one that trickles its body
-    // to hold a connection open. Refusing the data closes the connection.
-    if (std::chrono::steady_clock::now() - ctx->start > std::chrono::seconds(self->_options.readTimeoutSeconds)) {
+    // to hold a connection open (the sweep catches it too, but only between its rounds).
+    // Refusing the data closes the connection.
+    if (ctx->connection && self->_deadlines->Expired(*ctx->connection)) {
       JsonLog::Warn("request body too slow, connection closed",
                     {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
       return MHD_NO;
@@ -288,6 +338,14 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
                                                     std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
   if (ctx->dispatched) return Queue(self, connection, *ctx, ctx->response);  // called again after the resume
+  if (ctx->connection) RequestDeadlines::RequestIn(*ctx->connection);
+  if (!ctx->route || ctx->route->options.runsInline) {
+    HttpResponse response = self->Dispatch(*ctx);
+    ctx->request.body.clear();
+    ctx->request.body.shrink_to_fit();
+    self->Release(*ctx);
+    return Queue(self, connection, *ctx, response);
+  }
   // The connection stays suspended (no callbacks, no timeout) until its handler is done; the
   // context lives until the request completes, which cannot happen while suspended.
   {
@@ -335,10 +393,9 @@ void HttpServer::Release(RequestContext& ctx) {
 }
 
 HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
-  auto pathIt = _routes.find(ctx.request.path);
-  if (pathIt == _routes.end()) return HttpResponse::Error(404, "no such route");
-  auto methodIt = pathIt->second.find(ctx.request.method);
-  if (methodIt == pathIt->second.end()) {
+  if (!ctx.route) {
+    auto pathIt = _routes.find(ctx.request.path);
+    if (pathIt == _routes.end()) return HttpResponse::Error(404, "no such route");
     HttpResponse r = HttpResponse::Error(405, "method not allowed");
     std::string allow;
     for (const auto& [m, h] : pathIt->second) allow += (allow.empty() ? "" : ", ") + m;
@@ -346,7 +403,7 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
     return r;
   }
   try {
-    return methodIt->second(ctx.request);
+    return ctx.route->handler(ctx.request);
   } catch (const std::exception& e) {
     JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
   } catch (...) {
@@ -358,6 +415,9 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
 MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
                                       const HttpResponse& response) {
   ctx.answered = true;
+  // An answer given before the body is in ends the request: it is sent, then the connection
+  // closes, so only the idle timeout applies while it goes out.
+  if (ctx.connection) RequestDeadlines::RequestIn(*ctx.connection);
   ctx.status = response.status;
   MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
                                                     MHD_RESPMEM_MUST_COPY);
@@ -375,6 +435,8 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   auto* ctx = static_cast<HttpServer::RequestContext*>(*reqCls);
   if (!ctx) return;
   *reqCls = nullptr;
+  // A kept-alive connection now waits for its next request.
+  if (ctx->connection) self->_deadlines->Receiving(*ctx->connection);
   self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
   // Status 0 marks a request whose connection ended before it was answered.
@@ -382,6 +444,24 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   delete ctx;
   std::lock_guard lock(self->_idleMutex);
   self->_idle.notify_all();
+}
+
+void HttpServerCallbacks::OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                                       MHD_ConnectionNotificationCode toe) {
+  auto* self = static_cast<HttpServer*>(cls);
+  if (toe == MHD_CONNECTION_NOTIFY_STARTED) {
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    if (info) *socketContext = self->_deadlines->Opened(info->connect_fd);
+  } else if (toe == MHD_CONNECTION_NOTIFY_CLOSED) {
+    self->_deadlines->Closed(static_cast<RequestDeadlines::Entry*>(*socketContext));
+    *socketContext = nullptr;
+  }
+}
+
+void* HttpServerCallbacks::OnRequestLine(void* cls, const char*, MHD_Connection* connection) {
+  auto* self = static_cast<HttpServer*>(cls);
+  if (RequestDeadlines::Entry* entry = DeadlineOf(connection)) self->_deadlines->RequestLineIn(*entry);
+  return nullptr;
 }
 
 }  // namespace server

@@ -2,12 +2,17 @@
 // A small HTTP server on libmicrohttpd: exact routes (method + path) to handlers that take a
 // request record and return a response value. Handlers run on a pool of worker threads and
 // must be thread-safe; while one runs, its connection is suspended, so a handler that waits
-// (for a commit, say) never holds up the connections served by the same I/O thread. Every failure inside a handler, exceptions included, becomes a 500 with a JSON
-// error at one boundary; nothing throws past it.
+// (for a commit, say) never holds up the connections served by the same I/O thread. A route
+// whose handler never blocks can run inline instead, on the I/O thread that read the request,
+// and skip the two thread hand-offs. Every failure inside a handler, exceptions included,
+// becomes a 500 with a JSON error at one boundary; nothing throws past it.
 //
 // Built in: GET /livez (200 while the process runs), GET /readyz (200 only when the readiness
 // check passes), GET /metrics (Prometheus text). Bodies over the limit get 413 before they are
 // read whole (Content-Length is checked first; a chunked body is discarded past the limit).
+// A request must be in whole within the read timeout of its first byte (at most twice the
+// read timeout after the connection went quiet when that byte's moment is not known), however
+// steadily its bytes arrive; past that the connection is closed.
 //
 // Shutdown: BeginShutdown() stops accepting connections and answers 503 with
 // "Connection: close" to every request that starts afterwards; WaitIdle() waits for the
@@ -34,18 +39,20 @@ struct MHD_Connection;
 namespace server {
 
 class Config;
+class RequestDeadlines;
 class WorkerPool;
 
 struct HttpServerOptions {
   ListenAddress listen{"127.0.0.1", 0};
   size_t maxBodyBytes = 1 << 20;
-  // A connection idle this long is closed, and so is one whose body is not in this long
-  // after its headers.
+  // A connection idle this long is closed, and so is one whose request (request line, headers
+  // and body) is not in this long after it began. 0: neither.
   unsigned readTimeoutSeconds = 10;
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;     // handler threads
-  unsigned ioThreads = 2;   // libmicrohttpd polling threads
+  // libmicrohttpd polling threads, which also run the inline routes; 0: one per core.
+  unsigned ioThreads = 0;
   // Requests waiting for a free handler thread; beyond this, 429 with Retry-After at once.
   size_t maxQueuedRequests = 256;
   size_t connectionMemoryBytes = 64 * 1024;  // per-connection buffer for headers and reads
@@ -54,12 +61,19 @@ struct HttpServerOptions {
   size_t maxPendingBodyBytes = 256u << 20;
 
   // Reads "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
-  // "max-connections", "max-connections-per-address", "threads" and "max-queued-requests"
-  // (Config::ServerDefaults()).
+  // "max-connections", "max-connections-per-address", "threads", "io-threads" and
+  // "max-queued-requests" (Config::ServerDefaults()).
   static HttpServerOptions FromConfig(const Config& config);
 };
 
 using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+struct RouteOptions {
+  // The handler never blocks (no database, no file, no lock held for long): it runs on the
+  // I/O thread, which serves other connections meanwhile only once it returns. The worker
+  // backlog cap does not apply to it.
+  bool runsInline = false;
+};
 
 class HttpServer {
  public:
@@ -69,7 +83,7 @@ class HttpServer {
   HttpServer& operator=(const HttpServer&) = delete;
 
   // Routes are fixed before Start().
-  void Route(std::string method, std::string path, HttpHandler handler);
+  void Route(std::string method, std::string path, HttpHandler handler, RouteOptions options = {});
   // Called for every GET /readyz; must be thread-safe and quick.
   void SetReadinessCheck(std::function<bool()> check);
 
@@ -92,16 +106,23 @@ class HttpServer {
 
  private:
   struct RequestContext;
+  struct RouteEntry {
+    HttpHandler handler;
+    RouteOptions options;
+  };
   friend struct HttpServerCallbacks;  // the libmicrohttpd callbacks, in the .cpp
+  const RouteEntry* FindRoute(const std::string& path, const std::string& method) const;
   HttpResponse Dispatch(RequestContext& ctx);
   bool Reserve(RequestContext& ctx, size_t bytes);
   void Release(RequestContext& ctx);
 
   HttpServerOptions _options;
-  std::map<std::string, std::map<std::string, HttpHandler>> _routes;  // path -> method -> handler
+  std::map<std::string, std::map<std::string, RouteEntry>> _routes;  // path -> method -> handler
   std::function<bool()> _readiness;
   Metrics _metrics;
+  MetricCounter& _slowRequestsClosed;
   std::unique_ptr<WorkerPool> _workers;
+  std::unique_ptr<RequestDeadlines> _deadlines;
   MHD_Daemon* _daemon = nullptr;
   uint16_t _boundPort = 0;
   std::atomic<bool> _stopping{false};

@@ -118,9 +118,12 @@ RedeemService::RedeemService(RedeemServiceOptions options)
     throw ConfigError("rules folder " + _options.rulesFolder + " refused (see the log line before)");
   }
   _store = std::make_unique<SubmissionStore>(_options.dbUrl, _options.dbConnections, _options.duplicateWindowSeconds);
-  _http.Route("POST", kConfigPath, [this](const HttpRequest& r) { return Config(r); });
+  // The configuration answer is encrypted ahead in memory and the time needs nothing: neither
+  // blocks, so both run on the I/O threads. Submissions wait for a durable commit.
+  constexpr RouteOptions kInline{.runsInline = true};
+  _http.Route("POST", kConfigPath, [this](const HttpRequest& r) { return Config(r); }, kInline);
   _http.Route("POST", kSubmitPath, [this](const HttpRequest& r) { return Submit(r); });
-  _http.Route("GET", kTimestampPath, [this](const HttpRequest& r) { return Timestamp(r); });
+  _http.Route("GET", kTimestampPath, [this](const HttpRequest& r) { return Timestamp(r); }, kInline);
   _http.SetReadinessCheck([this] { return _store->Ping(); });
 }
 

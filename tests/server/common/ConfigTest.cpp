@@ -66,7 +66,12 @@ TEST(Config, ServerOptionsComeFromSettings) {
   EXPECT_EQ(o.listen.port, 8080);
   EXPECT_EQ(o.maxBodyBytes, 99u);
   EXPECT_EQ(o.threads, 3u);
-  config.LoadFlags({"--threads", "0"});
+  EXPECT_EQ(o.ioThreads, 0u) << "one per core unless set";
+  config.LoadFlags({"--io-threads", "4"});
+  EXPECT_EQ(HttpServerOptions::FromConfig(config).ioThreads, 4u);
+  config.LoadFlags({"--io-threads", "-1"});
+  EXPECT_THROW(HttpServerOptions::FromConfig(config), ConfigError);
+  config.LoadFlags({"--io-threads", "0", "--threads", "0"});
   EXPECT_THROW(HttpServerOptions::FromConfig(config), ConfigError);
 }
 

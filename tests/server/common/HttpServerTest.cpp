@@ -38,6 +38,12 @@ class HttpServerTest : public ::testing::Test {
       releaseSlow.get_future().wait();
       return HttpResponse::Json(200, "{\"done\":true}");
     });
+    http->Route(
+        "GET", "/inline", [](const HttpRequest& r) { return HttpResponse::Json(200, "{\"q\":\"" + r.query.at("q") + "\"}"); },
+        RouteOptions{.runsInline = true});
+    http->Route(
+        "GET", "/inline-throw", [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("boom"); },
+        RouteOptions{.runsInline = true});
     http->SetReadinessCheck([this] { return ready.load(); });
     http->Start();
     base = "http://127.0.0.1:" + std::to_string(http->BoundAddress().port);
@@ -109,6 +115,160 @@ TEST_F(HttpServerTest, RequestsBeyondTheHandlerBacklogGet429) {
   releaseSlow.set_value();
   EXPECT_EQ(slow.get().status, 200);
   EXPECT_EQ(waiting.get().status, 200);
+}
+
+TEST_F(HttpServerTest, InlineRoutesAnswerWhileEveryWorkerIsTaken) {
+  HttpServerOptions options;
+  options.threads = 1;
+  options.maxQueuedRequests = 1;
+  StartServer(options);
+  auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
+  slowEntered.get_future().wait();
+  auto waiting = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/hello"); });
+  while (http->QueuedRequests() < 1) std::this_thread::yield();
+  // The worker is busy and its queue full: a pooled route is refused, inline ones are not.
+  HttpClient client;
+  EXPECT_EQ(client.Get(base + "/hello").status, 429);
+  auto inlined = client.Get(base + "/inline?q=x");
+  EXPECT_EQ(inlined.status, 200);
+  EXPECT_EQ(inlined.body, R"({"q":"x"})");
+  EXPECT_EQ(client.Get(base + "/livez").status, 200);
+  EXPECT_EQ(client.Get(base + "/metrics").status, 200);
+  EXPECT_EQ(client.Get(base + "/nope").status, 404);
+  auto failed = client.Get(base + "/inline-throw");
+  EXPECT_EQ(failed.status, 500);
+  EXPECT_EQ(failed.body, R"({"error":"internal error"})");
+  EXPECT_EQ(client.Post(base + "/inline", "").status, 405);
+  releaseSlow.set_value();
+  EXPECT_EQ(slow.get().status, 200);
+  EXPECT_EQ(waiting.get().status, 200);
+}
+
+int ConnectTo(uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True once the peer has closed: a read sees the end of the stream or an error.
+bool PeerClosed(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  char buf[512];
+  return poll(&p, 1, 0) > 0 && recv(fd, buf, sizeof buf, MSG_DONTWAIT) <= 0;
+}
+
+TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOthersAreServed) {
+  HttpServerOptions options;
+  options.readTimeoutSeconds = 2;
+  options.maxConnections = 1024;
+  options.maxConnectionsPerAddress = 1024;
+  StartServer(options);
+  const uint16_t port = http->BoundAddress().port;
+  // Half send their request line at once and trickle the headers: the deadline runs from that
+  // line. The other half trickle the request line too, so its moment is never seen: they are
+  // cut off after twice the timeout at the latest.
+  struct Slow {
+    int fd;
+    std::string text;
+    size_t sent = 0;
+    double closedAfter = -1;
+  };
+  const std::string headers = "Host: x\r\nX-Padding: " + std::string(200, 'p') + "\r\n\r\n";
+  std::vector<Slow> slow;
+  for (int i = 0; i < 500; ++i) {
+    int fd = ConnectTo(port);
+    ASSERT_GE(fd, 0) << "connection " << i;
+    slow.push_back({fd, "GET /hello HTTP/1.1\r\n" + headers});
+    if (i % 2 == 0) {
+      std::string line = "GET /hello HTTP/1.1\r\n";
+      ASSERT_EQ(send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+      slow.back().sent = line.size();
+    }
+  }
+  // A client that connects early and stays quiet for most of the timeout still gets its
+  // answer when its request then arrives at once.
+  int patient = ConnectTo(port);
+  ASSERT_GE(patient, 0);
+  bool patientSent = false;
+  std::string patientReply;
+
+  auto start = std::chrono::steady_clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  size_t open = slow.size();
+  HttpClient client;
+  int answered = 0, asked = 0;
+  // One byte per connection every half second: never idle for the timeout, never done.
+  for (int tick = 0; tick < 20 && open > 0; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (Slow& s : slow) {
+      if (s.closedAfter >= 0) continue;
+      bool closed = PeerClosed(s.fd) ||
+                    (s.sent < s.text.size() && send(s.fd, s.text.data() + s.sent, 1, MSG_NOSIGNAL) < 0);
+      if (closed) {
+        s.closedAfter = elapsed();
+        --open;
+      } else if (s.sent < s.text.size()) {
+        ++s.sent;
+      }
+    }
+    ++asked;
+    if (client.Get(base + "/hello").status == 200) ++answered;
+    if (!patientSent && elapsed() > 1.4) {
+      std::string request = "GET /inline?q=late HTTP/1.1\r\nHost: x\r\n\r\n";
+      patientSent = send(patient, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+    }
+    pollfd p{patient, POLLIN, 0};
+    char buf[1024];
+    ssize_t n = 0;
+    if (patientSent && poll(&p, 1, 0) > 0 && (n = recv(patient, buf, sizeof buf, MSG_DONTWAIT)) > 0) {
+      patientReply.append(buf, static_cast<size_t>(n));
+    }
+  }
+  for (Slow& s : slow) close(s.fd);
+  close(patient);
+
+  EXPECT_EQ(open, 0u) << "slow connections still open after " << elapsed() << " s";
+  EXPECT_EQ(answered, asked) << "ordinary requests must be answered meanwhile";
+  EXPECT_NE(patientReply.find("200 OK"), std::string::npos) << patientReply;
+  double lineFirstWorst = 0, allTrickledWorst = 0;
+  for (size_t i = 0; i < slow.size(); ++i) {
+    double& worst = i % 2 == 0 ? lineFirstWorst : allTrickledWorst;
+    worst = std::max(worst, slow[i].closedAfter < 0 ? 1e9 : slow[i].closedAfter);
+  }
+  EXPECT_LT(lineFirstWorst, 3.5);
+  EXPECT_LT(allTrickledWorst, 5.5);
+  EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"), std::string::npos);
+}
+
+TEST_F(HttpServerTest, NoReadTimeoutSetsNoRequestDeadline) {
+  HttpServerOptions options;
+  options.readTimeoutSeconds = 0;
+  StartServer(options);
+  int fd = ConnectTo(http->BoundAddress().port);
+  ASSERT_GE(fd, 0);
+  std::string line = "GET /hello HTTP/1.1\r\n";
+  ASSERT_EQ(send(fd, line.data(), line.size(), MSG_NOSIGNAL), static_cast<ssize_t>(line.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // several sweep periods of the shortest limit
+  std::string rest = "Host: x\r\nConnection: close\r\n\r\n";
+  ASSERT_EQ(send(fd, rest.data(), rest.size(), MSG_NOSIGNAL), static_cast<ssize_t>(rest.size()));
+  std::string reply;
+  char buf[1024];
+  for (int i = 0; i < 50 && reply.find("\r\n\r\n") == std::string::npos; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n <= 0) break;
+    reply.append(buf, static_cast<size_t>(n));
+  }
+  close(fd);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 
 TEST_F(HttpServerTest, ABodyTrickledPastTheReadTimeoutIsCutOff) {

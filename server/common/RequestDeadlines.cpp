@@ -1,0 +1,103 @@
+#include "server/common/RequestDeadlines.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+
+namespace server {
+
+RequestDeadlines::RequestDeadlines(std::chrono::milliseconds limit, std::function<void(size_t)> onCutOff)
+    : _limitNs(std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count()),
+      // A connection outlives its deadline by at most a quarter of the limit.
+      _period(std::clamp(limit / 4, std::chrono::milliseconds(50), std::chrono::milliseconds(1000))),
+      _onCutOff(std::move(onCutOff)) {}
+
+RequestDeadlines::~RequestDeadlines() {
+  StopSweeping();
+  for (Entry* e : _entries) delete e;
+}
+
+void RequestDeadlines::StartSweeping() {
+  std::lock_guard lock(_mutex);
+  if (_sweeper.joinable() || _limitNs == 0) return;
+  _stop = false;
+  _sweeper = std::thread([this] {
+    std::unique_lock lock(_mutex);
+    while (!_stop) {
+      _wake.wait_for(lock, _period, [this] { return _stop; });
+      if (_stop) break;
+      lock.unlock();
+      size_t closed = Sweep(Clock::now());
+      if (closed > 0 && _onCutOff) _onCutOff(closed);
+      lock.lock();
+    }
+  });
+}
+
+void RequestDeadlines::StopSweeping() {
+  {
+    std::lock_guard lock(_mutex);
+    _stop = true;
+  }
+  _wake.notify_all();
+  if (_sweeper.joinable()) _sweeper.join();
+}
+
+RequestDeadlines::Entry* RequestDeadlines::Opened(int fd) {
+  auto* entry = new Entry;
+  entry->fd = fd;
+  Receiving(*entry);
+  std::lock_guard lock(_mutex);
+  _entries.insert(entry);
+  return entry;
+}
+
+void RequestDeadlines::Closed(Entry* entry) {
+  if (!entry) return;
+  {
+    std::lock_guard lock(_mutex);
+    _entries.erase(entry);
+  }
+  delete entry;
+}
+
+void RequestDeadlines::Receiving(Entry& entry) {
+  if (_limitNs == 0) return;
+  entry.receivingSince = Nanos(Clock::now());
+  int64_t expected = entry.deadline.load();
+  // A connection already cut off stays cut off.
+  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, entry.receivingSince + 2 * _limitNs);
+}
+
+void RequestDeadlines::RequestLineIn(Entry& entry) {
+  if (_limitNs == 0) return;
+  int64_t target = std::min(entry.receivingSince + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
+  int64_t expected = entry.deadline.load();
+  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);
+}
+
+void RequestDeadlines::RequestIn(Entry& entry) {
+  int64_t expected = entry.deadline.load();
+  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, 0);
+}
+
+bool RequestDeadlines::Expired(const Entry& entry) const {
+  int64_t deadline = entry.deadline.load();
+  return deadline == kCutOff || (deadline != 0 && Nanos(Clock::now()) > deadline);
+}
+
+size_t RequestDeadlines::Sweep(Clock::time_point now) {
+  int64_t t = Nanos(now);
+  size_t closed = 0;
+  std::lock_guard lock(_mutex);
+  for (Entry* e : _entries) {
+    int64_t deadline = e->deadline.load();
+    if (deadline <= 0 || t <= deadline) continue;
+    if (!e->deadline.compare_exchange_strong(deadline, kCutOff)) continue;  // its request just came in
+    shutdown(e->fd, SHUT_RDWR);
+    ++closed;
+  }
+  return closed;
+}
+
+}  // namespace server

@@ -1,0 +1,81 @@
+#pragma once
+// Internal to server/common: a whole-request deadline for every connection, so that a client
+// trickling its request line, headers or body cannot hold a connection (libmicrohttpd's own
+// timeout is an idle timeout, reset by every byte).
+//
+// A connection is "receiving" from the moment it is accepted, or its previous request was
+// answered, until its request is in whole. The exact moment the first byte of a request
+// arrives is not visible, so a receiving connection first gets twice the limit (the idle
+// timeout closes one that stays silent for the limit), and once its request line is in, at
+// most the limit from then: a client whose request arrives at once keeps a full limit, and no
+// request takes longer than twice the limit to arrive. A periodic sweep shuts down the sockets
+// of connections past their deadline; libmicrohttpd then sees the end of the stream and closes
+// the connection itself.
+//
+// Lifetime: an Entry is created when libmicrohttpd accepts a connection and destroyed when it
+// reports the connection closed, which happens before it closes the socket; the sweep touches
+// sockets only under the same mutex, so it never shuts down a descriptor reused by another
+// connection.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+namespace server {
+
+class RequestDeadlines {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  struct Entry {
+    int fd = -1;
+    // Nanoseconds on Clock; 0 while the request is in a handler or being answered, and
+    // kCutOff once the sweep has shut the socket down.
+    std::atomic<int64_t> deadline{0};
+    int64_t receivingSince = 0;  // touched only by the connection's I/O thread
+  };
+  static constexpr int64_t kCutOff = -1;
+
+  // `onCutOff` is called from the sweep thread with the number of connections it closed.
+  // A zero limit sets no deadline, as a zero timeout means none to libmicrohttpd.
+  RequestDeadlines(std::chrono::milliseconds limit, std::function<void(size_t)> onCutOff);
+  ~RequestDeadlines();
+  RequestDeadlines(const RequestDeadlines&) = delete;
+  RequestDeadlines& operator=(const RequestDeadlines&) = delete;
+
+  void StartSweeping();
+  void StopSweeping();
+
+  // Calls from libmicrohttpd's I/O thread that owns the connection.
+  Entry* Opened(int fd);
+  void Closed(Entry* entry);
+  void Receiving(Entry& entry);        // accepted, or the previous request answered
+  void RequestLineIn(Entry& entry);    // the first line of a request is parsed
+  static void RequestIn(Entry& entry);  // the request is in whole: no deadline from here
+  bool Expired(const Entry& entry) const;
+
+  // Shuts down every connection past its deadline at `now`; returns how many.
+  size_t Sweep(Clock::time_point now);
+
+ private:
+  static int64_t Nanos(Clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+  }
+
+  const int64_t _limitNs;
+  const std::chrono::milliseconds _period;
+  std::function<void(size_t)> _onCutOff;
+  std::mutex _mutex;
+  std::unordered_set<Entry*> _entries;
+  std::condition_variable _wake;
+  bool _stop = false;
+  std::thread _sweeper;
+};
+
+}  // namespace server

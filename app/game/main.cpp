@@ -12,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include <SDL_ttf.h>
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
@@ -150,11 +149,6 @@ int main(int argc, char** argv) {
       engine::DataFolder::SetShared(nullptr);
     }
   } sharedReset;
-
-  // The font library and the ad overlay both use SDL_ttf, and the font library only counts
-  // itself in when nobody else initialised it first; it still quits at exit. This reference,
-  // held for the whole process, keeps FreeType alive until the last font is closed.
-  if (TTF_Init() != 0) engine::Log::Warning(std::string("SDL_ttf: ") + TTF_GetError());
 
   engine::Engine engine;
   engine::RegisterTweenComponents();

@@ -118,7 +118,8 @@ std::filesystem::path FontLibrary::Find(const Family& family) {
 TTF_Font* FontLibrary::Open(const std::filesystem::path& file, long faceIndex, int pixelSize,
                             const Family* family) {
   if (!_ready) {
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // SDL_ttf counts its users: every TTF_Init here is paired with the TTF_Quit of Shutdown.
+    if (TTF_Init() != 0) {
       Log::Error(std::string("Fonts: TTF_Init failed: ") + TTF_GetError());
       return nullptr;
     }

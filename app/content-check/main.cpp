@@ -9,6 +9,7 @@
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/ContentLibrary.h"
+#include "engine/tween/TweenShowcase.h"
 
 int main(int argc, char** argv) {
   engine::CommandLine cli("content-check");
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
   }
 
   engine::RegisterSceneComponents();
+  engine::RegisterTweenComponents();  // the UI, render and tween types too
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();
   engine::ContentCheckResult result = engine::CheckContent(root);

@@ -10,13 +10,19 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WindowEvents.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenShowcase.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -34,6 +40,8 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("data-dir", "DIR", "persistent data folder (preferences, saved files)")
       .AddOption("scene", "NAME", "scene to start in")
       .AddOption("log-file", "FILE", "also append the log to FILE")
+      .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
+      .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
       .AddFlag("help", "print this help");
 }
 
@@ -47,7 +55,18 @@ int UsageError(const engine::CommandLine& cli, const std::string& message) {
 int main(int argc, char** argv) {
   engine::CommandLine cli("game");
   DeclareFlags(cli);
-  if (!cli.Parse(argc, argv)) return UsageError(cli, cli.Error());
+  // --screenshot-every takes two values; the parser knows one, so the folder is taken out here.
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string shotDir;
+  for (size_t i = 0; i + 2 < args.size(); ++i) {
+    if (args[i] == "--screenshot-every") {
+      shotDir = args[i + 2];
+      args.erase(args.begin() + long(i) + 2);
+      break;
+    }
+  }
+  if (!cli.Parse(args)) return UsageError(cli, cli.Error());
+  if (cli.Has("screenshot-every") && shotDir.empty()) return UsageError(cli, "--screenshot-every needs N and DIR");
   if (cli.Has("help")) {
     std::fputs(cli.Usage().c_str(), stdout);
     return 0;
@@ -80,6 +99,25 @@ int main(int argc, char** argv) {
     engine::Log::Error("Cannot open the log file " + cli.Get("log-file"));
 
   engine::Engine engine;
+  engine::RegisterTweenComponents();
+
+  // Rendering: headless draws at the canvas size with the software renderer.
+  engine::RenderOptions renderOptions;
+  renderOptions.headless = headless;
+  if (headless) {
+    renderOptions.width = 1080;
+    renderOptions.height = 1920;
+    renderOptions.drawUnseenFrames = false;  // --screenshot redraws the last state itself
+  }
+  if (!cli.Get("data-dir").empty()) renderOptions.settingsFile = std::filesystem::path(cli.Get("data-dir")) / "window.json";
+  auto& renderer = engine.AddSubsystem<engine::Renderer>(engine, renderOptions);
+  engine::InstallUi(engine);
+  engine::TweenManager::Of(engine);
+  if (cli.Has("screenshot-every")) {
+    auto every = cli.GetInt("screenshot-every");
+    if (!every || *every <= 0) return UsageError(cli, "--screenshot-every needs a frame count above 0");
+    renderer.ScreenshotEvery(int(*every), shotDir);
+  }
 
   // Integration point (preference store and files): the persistent data folder is
   // cli.Get("data-dir") when given, else the platform default. Open the store there and call
@@ -97,6 +135,10 @@ int main(int argc, char** argv) {
     engine::Log::Info("Start scene requested: " + scene);
     if (!content.LoadScene(scene)) return 1;  // the problems are in the log
   }
+  auto finish = [&]() -> int {
+    if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
+    return 0;
+  };
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -105,17 +147,20 @@ int main(int argc, char** argv) {
     for (long long i = 0; i < frames && !g_stop; ++i) engine.Step(*dt);
     engine::Log::Info("Headless run finished after " + std::to_string(engine.GetTime().FrameCount()) +
                       " frames");
-    return 0;
+    return finish();
   }
 
-  // Integration point (rendering): the window and its event pump replace this plain loop.
+  // Windowed: real dt per frame, measured from the clock.
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+    if (!engine::PumpWindowEvents(engine, &renderer)) break;
     const auto now = Clock::now();
     engine.Step(std::chrono::duration<double>(now - last).count());
     last = now;
-    std::this_thread::sleep_until(now + std::chrono::microseconds(16667));  // about 60 frames/s
+    // Without vsync (or without a window) nothing else paces the loop: cap it.
+    const auto minFrame = std::chrono::microseconds(renderer.IsOpen() ? 4000 : 16667);
+    std::this_thread::sleep_until(now + minFrame);
   }
-  return 0;
+  return finish();
 }

@@ -1,0 +1,311 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include <SDL_image.h>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/Display.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  SDL_Color out;
+  c.ToRgba8(out.r, out.g, out.b, out.a);
+  return out;
+}
+
+// Reads {"width": W, "height": H}; leaves the options alone when the file is missing or bad.
+void LoadWindowSize(RenderOptions& options) {
+  if (options.settingsFile.empty()) return;
+  std::ifstream in(options.settingsFile);
+  if (!in) return;
+  auto doc = nlohmann::json::parse(in, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    Log::Warning("Window settings " + options.settingsFile.string() +
+                 ": expected a JSON object with width and height; using the default size");
+    return;
+  }
+  int w = doc.value("width", 0), h = doc.value("height", 0);
+  if (w >= 64 && h >= 64 && w <= 16384 && h <= 16384) {
+    options.width = w;
+    options.height = h;
+  }
+}
+
+}  // namespace
+
+Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _options(std::move(options)) {
+  if (!_options.headless) LoadWindowSize(_options);
+  if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      _error = std::string("SDL video: ") + SDL_GetError();
+      Log::Error("Renderer: " + _error);
+      return;
+    }
+    _ownsVideo = true;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+  if (_options.headless)
+    flags = SDL_WINDOW_HIDDEN;
+  else
+    flags |= SDL_WINDOW_RESIZABLE;
+  _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             _options.width, _options.height, flags);
+  if (!_window) {
+    _error = std::string("window: ") + SDL_GetError();
+    Log::Error("Renderer: " + _error);
+    return;
+  }
+  if (_options.headless) {
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    Uint32 rf = SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _renderer = SDL_CreateRenderer(_window, -1, rf);
+    if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!_renderer) {
+    _error = std::string("renderer: ") + SDL_GetError();
+    Log::Error("Renderer: " + _error);
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(_renderer, &info) == 0) {
+    // The first format with an alpha channel is the one the backend uploads without a
+    // conversion on every copy.
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i])) {
+        _textureFormat = info.texture_formats[i];
+        break;
+      }
+    }
+    Log::Info(std::string("Renderer: ") + info.name + (_options.headless ? " (headless)" : ""));
+  }
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(white, nullptr, 0xffffffffu);
+  _white = CreateTexture(white);
+  SDL_FreeSurface(white);
+
+  _textures = std::make_unique<TextureCache>(*this);
+  SyncSize();
+  AddPass(0, DrawWorld);
+  _hook = _engine.AddHook(FramePhase::Render, [this](Engine&) { RenderFrame(); }).id;
+}
+
+Renderer::~Renderer() {
+  if (_hook) _engine.RemoveHook(HookId{_hook});
+  _textures.reset();
+  if (_white) SDL_DestroyTexture(_white);
+  if (_renderer) SDL_DestroyRenderer(_renderer);
+  if (_window) SDL_DestroyWindow(_window);
+  if (_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 Renderer::OutputSize() const {
+  int w = 0, h = 0;
+  if (_renderer) SDL_GetRendererOutputSize(_renderer, &w, &h);
+  return {float(w), float(h)};
+}
+
+void Renderer::SyncSize() {
+  if (_renderer) Display::Of(_engine).SetSize(OutputSize());
+}
+
+uint64_t Renderer::AddPass(int order, Pass pass) {
+  uint64_t id = _nextPass++;
+  auto at = std::upper_bound(_passes.begin(), _passes.end(), order,
+                             [](int o, const PassEntry& e) { return o < e.order; });
+  _passes.insert(at, PassEntry{id, order, std::move(pass)});
+  return id;
+}
+
+void Renderer::RemovePass(uint64_t id) {
+  std::erase_if(_passes, [id](const PassEntry& e) { return e.id == id; });
+}
+
+void Renderer::DrawFrame() {
+  if (!_renderer) return;
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+  SDL_RenderClear(_renderer);
+  // Passes may be added while drawing (a component created in a pass); run a stable copy.
+  auto passes = _passes;
+  for (auto& p : passes) p.fn(*this);
+  SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Renderer::RenderFrame() {
+  ++_frames;  // a screenshot's redraw is not a frame
+  const bool due = _screenshotEvery > 0 && _frames % uint64_t(_screenshotEvery) == 0;
+  if (_options.headless && !_options.drawUnseenFrames && !due) return;
+  DrawFrame();
+  CaptureIfDue();
+  if (_renderer) SDL_RenderPresent(_renderer);
+}
+
+void Renderer::CaptureIfDue() {
+  if (_screenshotEvery <= 0 || _frames % uint64_t(_screenshotEvery) != 0) return;
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(_frames));
+  std::error_code ec;
+  std::filesystem::create_directories(_screenshotDir, ec);
+  // The back buffer still holds this frame: read it without drawing again.
+  Vector2 size = OutputSize();
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (shot &&
+      SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0) {
+    auto file = _screenshotDir / name;
+    if (IMG_SavePNG(shot, file.string().c_str()) != 0)
+      Log::Error("Screenshot " + file.string() + ": " + IMG_GetError());
+  }
+  if (shot) SDL_FreeSurface(shot);
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  if (!_renderer) {
+    Log::Error("Screenshot " + file.string() + ": no renderer (" + _error + ")");
+    return false;
+  }
+  DrawFrame();
+  Vector2 size = OutputSize();
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, int(size.x), int(size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = shot && SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels,
+                                         shot->pitch) == 0;
+  if (ok) {
+    if (file.has_parent_path()) {
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    ok = IMG_SavePNG(shot, file.string().c_str()) == 0;
+  }
+  if (!ok)
+    Log::Error("Screenshot " + file.string() + ": " + SDL_GetError());
+  else
+    Log::Info("Screenshot written: " + file.string());
+  if (shot) SDL_FreeSurface(shot);
+  return ok;
+}
+
+void Renderer::ScreenshotEvery(int frames, std::filesystem::path dir) {
+  _screenshotEvery = std::max(0, frames);
+  _screenshotDir = std::move(dir);
+}
+
+bool Renderer::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    SyncSize();
+    if (!_fullscreen) SaveWindowSize();
+    return true;
+  }
+  if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+    ToggleFullscreen();
+    return true;
+  }
+  return false;
+}
+
+void Renderer::ToggleFullscreen() {
+  if (!_window || _options.headless) return;
+  _fullscreen = !_fullscreen;
+  SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SyncSize();
+}
+
+void Renderer::SaveWindowSize() const {
+  if (_options.settingsFile.empty() || !_window) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  std::error_code ec;
+  if (_options.settingsFile.has_parent_path())
+    std::filesystem::create_directories(_options.settingsFile.parent_path(), ec);
+  // Written beside and renamed over, so a killed process never leaves half a file.
+  auto tmp = _options.settingsFile;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    out << nlohmann::json{{"width", w}, {"height", h}}.dump() << "\n";
+    if (!out) return;
+  }
+  std::filesystem::rename(tmp, _options.settingsFile, ec);
+}
+
+void Renderer::SetClip(const std::optional<Rect>& clip) {
+  if (!_renderer) return;
+  if (!clip) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), 0, 0};
+  r.w = std::max(0, int(std::ceil(clip->XMax())) - r.x);
+  r.h = std::max(0, int(std::ceil(clip->YMax())) - r.y);
+  // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
+  if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(_renderer, &r);
+}
+
+void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
+                           double angle, SDL_RendererFlip flip) {
+  if (!_renderer || !texture) return;
+  SDL_Color c = ToSdl(tint);
+  if (c.a == 0) return;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (angle == 0.0 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(_renderer, texture, src, &dst);
+  else
+    SDL_RenderCopyExF(_renderer, texture, src, &dst, angle, nullptr, flip);
+  ++_drawCalls;
+}
+
+void Renderer::FillRect(const SDL_FRect& rect, Color color) {
+  if (!_renderer) return;
+  SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  SDL_RenderFillRectF(_renderer, &rect);
+  ++_drawCalls;
+}
+
+void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                            int indexCount) {
+  if (!_renderer || count <= 0) return;
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(_renderer, texture, vertices, count, indices, indexCount);
+  ++_drawCalls;
+}
+
+SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
+  if (!_renderer || !surface) return nullptr;
+  SDL_Surface* native = surface->format->format == _textureFormat
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, _textureFormat, 0);
+  if (!native) {
+    Log::Error(std::string("Texture conversion failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(_renderer, native);
+  if (native != surface) SDL_FreeSurface(native);
+  if (!tex) {
+    Log::Error(std::string("Texture upload failed: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// The window and its SDL renderer, as an engine subsystem drawing in the Render phase.
+//
+// A frame is drawn by the passes registered with AddPass, lowest order first (the world
+// sprites at 0, the UI canvases at 100), into a cleared back buffer, then presented.
+// Everything drawn goes through the few primitives below, in window pixels with y down.
+//
+// Headless (options.headless): the dummy video driver and the software renderer; nothing is
+// shown but every frame is drawn, so screenshots work the same. With a display: an accelerated
+// renderer when one is available, a resizable window, F11 toggles fullscreen, and the window
+// size is remembered in options.settingsFile.
+//
+// Lifetime: SDL textures made by this renderer (the texture cache, text labels) must be
+// destroyed before it; components that keep textures release them in OnDestroy, and the
+// renderer outlives every scene object (subsystems are destroyed last).
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class TextureCache;
+
+struct RenderOptions {
+  bool headless = false;
+  // Window size in pixels; a headless run defaults to the canvas size so that its screenshots
+  // show the UI at 1:1.
+  int width = 540;
+  int height = 960;
+  std::string title = "Game";
+  // Where the window size is remembered between runs (JSON); empty: not remembered.
+  std::filesystem::path settingsFile;
+  bool vsync = true;
+  // Headless only: false skips drawing the frames no screenshot will read (a full software
+  // frame at the canvas size costs tens of milliseconds). Screenshots are the same either way.
+  bool drawUnseenFrames = true;
+};
+
+class Renderer : public Subsystem {
+ public:
+  Renderer(Engine& engine, RenderOptions options);
+  ~Renderer() override;
+
+  // False when SDL could not create the window or the renderer; Error() says why.
+  bool IsOpen() const { return _renderer != nullptr; }
+  const std::string& Error() const { return _error; }
+  bool Headless() const { return _options.headless; }
+  SDL_Window* Window() const { return _window; }
+  SDL_Renderer* Sdl() const { return _renderer; }
+  // The renderer's preferred pixel format; textures are created in it.
+  uint32_t TextureFormat() const { return _textureFormat; }
+  Vector2 OutputSize() const;
+  TextureCache& Textures() { return *_textures; }
+  Engine& GetEngine() const { return _engine; }
+
+  using Pass = std::function<void(Renderer&)>;
+  uint64_t AddPass(int order, Pass pass);
+  void RemovePass(uint64_t id);
+
+  // Clears and runs the passes into the back buffer (no present).
+  void DrawFrame();
+  // DrawFrame, periodic screenshot, present. The Render hook calls this once per frame.
+  void RenderFrame();
+  // Draws the current state again and writes it as a PNG; false (logged) on failure.
+  bool SaveScreenshot(const std::filesystem::path& file);
+  // Writes DIR/frame_NNNNNN.png every `frames` frames (0 stops).
+  void ScreenshotEvery(int frames, std::filesystem::path dir);
+
+  // Window events: resize and F11. Returns true when the event was consumed.
+  bool HandleEvent(const SDL_Event& event);
+  void ToggleFullscreen();
+  // Re-reads the output size into the Display (after a resize).
+  void SyncSize();
+
+  // Primitives ------------------------------------------------------------------------------
+  // Clip rectangle in window pixels; nullopt clears it.
+  void SetClip(const std::optional<Rect>& clip);
+  // `src` in texture pixels (null: whole texture). Rotation in degrees clockwise on screen,
+  // about the centre of dst.
+  void DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
+                   double angle = 0.0, SDL_RendererFlip flip = SDL_FLIP_NONE);
+  void FillRect(const SDL_FRect& rect, Color color);
+  void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                    int indexCount);
+  // A 4 x 4 opaque white texture for solid shapes drawn through the texture paths.
+  SDL_Texture* WhiteTexture() const { return _white; }
+  // Converts to the native format and uploads; nullptr (and logs) on failure. Alpha blended.
+  SDL_Texture* CreateTexture(SDL_Surface* surface);
+
+  uint64_t DrawCalls() const { return _drawCalls; }
+  // Frames rendered by RenderFrame (screenshot redraws not counted).
+  uint64_t FramesDrawn() const { return _frames; }
+
+ private:
+  struct PassEntry {
+    uint64_t id;
+    int order;
+    Pass fn;
+  };
+  void SaveWindowSize() const;
+  void CaptureIfDue();
+
+  Engine& _engine;
+  RenderOptions _options;
+  std::string _error;
+  SDL_Window* _window = nullptr;
+  SDL_Renderer* _renderer = nullptr;
+  SDL_Texture* _white = nullptr;
+  uint32_t _textureFormat = SDL_PIXELFORMAT_ARGB8888;
+  std::unique_ptr<TextureCache> _textures;
+  std::vector<PassEntry> _passes;
+  uint64_t _nextPass = 1;
+  uint64_t _hook = 0;
+  uint64_t _drawCalls = 0;
+  uint64_t _frames = 0;
+  int _screenshotEvery = 0;
+  std::filesystem::path _screenshotDir;
+  bool _fullscreen = false;
+  bool _ownsVideo = false;
+};
+
+}  // namespace engine

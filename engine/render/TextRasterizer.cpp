@@ -1,0 +1,341 @@
+#include "engine/render/TextRasterizer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <SDL_ttf.h>
+
+#include "engine/render/FontLibrary.h"
+#include "engine/render/RichText.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t g_rasterCount = 0;
+
+struct Glyph {
+  char32_t cp;
+  Color color;
+  Script script;
+  TTF_Font* font;
+};
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+// Invalid bytes become U+FFFD rather than ending the text.
+void DecodeUtf8(std::string_view s, Color color, std::vector<Glyph>& out) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char b = static_cast<unsigned char>(s[i]);
+    char32_t cp = 0xFFFD;
+    int len = 1;
+    if (b < 0x80) {
+      cp = b;
+    } else if ((b >> 5) == 0x6 && i + 1 < s.size()) {
+      cp = ((b & 0x1F) << 6) | (s[i + 1] & 0x3F);
+      len = 2;
+    } else if ((b >> 4) == 0xE && i + 2 < s.size()) {
+      cp = ((b & 0x0F) << 12) | ((s[i + 1] & 0x3F) << 6) | (s[i + 2] & 0x3F);
+      len = 3;
+    } else if ((b >> 3) == 0x1E && i + 3 < s.size()) {
+      cp = ((b & 0x07) << 18) | ((s[i + 1] & 0x3F) << 12) | ((s[i + 2] & 0x3F) << 6) | (s[i + 3] & 0x3F);
+      len = 4;
+    }
+    out.push_back({cp, color, Script::Common, nullptr});
+    i += len;
+  }
+}
+
+bool IsSpace(char32_t c) {
+  return c == ' ' || c == '\t' || c == 0x3000;
+}
+
+struct Run {
+  size_t begin, end;  // glyph indices
+  TTF_Font* font;
+  Color color;
+  std::string utf8;
+  int width = 0;
+};
+
+struct Line {
+  size_t begin = 0, end = 0;  // glyphs, trailing spaces included
+  std::vector<Run> runs;
+  float width = 0;      // without trailing spaces
+  float fullWidth = 0;  // with them (for the caret)
+  int ascent = 0;
+  int height = 0;
+};
+
+class Layout {
+ public:
+  Layout(std::string_view text, const TextStyle& style) : _style(style) {
+    auto spans = style.richText ? ParseRichText(text, style.color)
+                                : std::vector<RichSpan>{{std::string(text), style.color}};
+    for (auto& s : spans) DecodeUtf8(s.text, s.color, _glyphs);
+    AssignFonts();
+    if (_missing) return;
+    BreakLines();
+  }
+
+  bool Missing() const { return _missing; }
+  std::vector<Line>& Lines() { return _lines; }
+  float Width() const {
+    float w = 0;
+    for (auto& l : _lines) w = std::max(w, l.width);
+    return w;
+  }
+  float Height() const {
+    if (_lines.empty()) return 0;
+    float h = 0;
+    for (size_t i = 0; i + 1 < _lines.size(); ++i) h += Advance(_lines[i]);
+    return h + _lines.back().height;
+  }
+  float Advance(const Line& l) const { return float(l.height) * _style.lineSpacing; }
+  int BaseHeight() const { return _baseHeight; }
+  const std::vector<Glyph>& Glyphs() const { return _glyphs; }
+
+ private:
+  void AssignFonts() {
+    FontLibrary& lib = FontLibrary::Shared();
+    TTF_Font* custom = nullptr;
+    if (!_style.fontFile.empty()) {
+      custom = lib.FromFile(_style.fontFile, _style.pixelSize);
+      if (!custom) {
+        _missing = true;
+        return;
+      }
+    }
+    TTF_Font* base = custom ? custom : lib.ForScript(Script::Latin, _style.bold, _style.pixelSize);
+    if (!base) {
+      _missing = true;
+      return;
+    }
+    _baseHeight = TTF_FontLineSkip(base);
+    for (auto& g : _glyphs) g.script = ScriptOf(g.cp);
+    // Neutral characters take the script before them, or after them at the start.
+    Script prev = Script::Common;
+    for (auto& g : _glyphs) {
+      if (g.cp == '\n') {
+        prev = Script::Common;
+        continue;
+      }
+      if (g.script == Script::Common)
+        g.script = prev;
+      else
+        prev = g.script;
+    }
+    Script next = Script::Latin;
+    for (size_t i = _glyphs.size(); i-- > 0;) {
+      if (_glyphs[i].script == Script::Common)
+        _glyphs[i].script = next;
+      else
+        next = _glyphs[i].script;
+    }
+    for (auto& g : _glyphs) {
+      if (g.cp == '\n') continue;
+      g.font = custom ? custom : lib.ForCharacter(g.cp, g.script, _style.bold, _style.pixelSize);
+      if (!g.font) g.font = base;
+    }
+  }
+
+  // Runs of one font and one colour over [begin, end).
+  std::vector<Run> MakeRuns(size_t begin, size_t end) const {
+    std::vector<Run> runs;
+    for (size_t i = begin; i < end; ++i) {
+      const Glyph& g = _glyphs[i];
+      if (runs.empty() || runs.back().font != g.font || !(runs.back().color == g.color))
+        runs.push_back({i, i, g.font, g.color, {}});
+      runs.back().end = i + 1;
+      AppendUtf8(runs.back().utf8, g.cp);
+    }
+    for (auto& r : runs) {
+      int w = 0, h = 0;
+      if (TTF_SizeUTF8(r.font, r.utf8.c_str(), &w, &h) == 0) r.width = w;
+    }
+    return runs;
+  }
+
+  float WidthOf(size_t begin, size_t end) const {
+    float w = 0;
+    for (auto& r : MakeRuns(begin, end)) w += float(r.width);
+    return w;
+  }
+
+  void FinishLine(size_t begin, size_t end) {
+    Line line;
+    line.begin = begin;
+    line.end = end;
+    size_t visibleEnd = end;
+    while (visibleEnd > begin && IsSpace(_glyphs[visibleEnd - 1].cp)) --visibleEnd;
+    line.runs = MakeRuns(begin, end);
+    for (auto& r : line.runs) line.fullWidth += float(r.width);
+    line.width = visibleEnd == end ? line.fullWidth : WidthOf(begin, visibleEnd);
+    int ascent = 0, descent = 0, skip = _baseHeight;
+    for (auto& r : line.runs) {
+      ascent = std::max(ascent, TTF_FontAscent(r.font));
+      descent = std::max(descent, -TTF_FontDescent(r.font));
+      skip = std::max(skip, TTF_FontLineSkip(r.font));
+    }
+    if (line.runs.empty()) ascent = _baseHeight * 4 / 5;
+    line.ascent = ascent;
+    line.height = std::max(skip, ascent + descent);
+    _lines.push_back(std::move(line));
+  }
+
+  void BreakLines() {
+    const bool wrap = _style.wrapWidth > 0;
+    size_t i = 0;
+    const size_t n = _glyphs.size();
+    while (true) {
+      // One paragraph: [i, end).
+      size_t end = i;
+      while (end < n && _glyphs[end].cp != '\n') ++end;
+      if (!wrap) {
+        FinishLine(i, end);
+      } else {
+        // Tokens: a word with its trailing spaces, or one CJK character.
+        size_t lineBegin = i, pos = i;
+        float lineWidth = 0;
+        while (pos < end) {
+          size_t tokEnd = pos;
+          if (_glyphs[pos].script == Script::Cjk && !IsSpace(_glyphs[pos].cp)) {
+            tokEnd = pos + 1;
+          } else {
+            while (tokEnd < end && !IsSpace(_glyphs[tokEnd].cp) &&
+                   !(_glyphs[tokEnd].script == Script::Cjk && tokEnd > pos))
+              ++tokEnd;
+          }
+          size_t visEnd = tokEnd;
+          while (tokEnd < end && IsSpace(_glyphs[tokEnd].cp)) ++tokEnd;
+          float visWidth = WidthOf(pos, visEnd);
+          float fullWidth = visEnd == tokEnd ? visWidth : WidthOf(pos, tokEnd);
+          if (pos > lineBegin && lineWidth + visWidth > _style.wrapWidth) {
+            FinishLine(lineBegin, pos);
+            lineBegin = pos;
+            lineWidth = 0;
+          }
+          if (visWidth > _style.wrapWidth && visEnd - pos > 1) {
+            // A word longer than a whole line (an address, a long number) is cut where it
+            // fills the line, so it never runs out of its rectangle.
+            size_t cut = pos + 1;
+            while (cut < visEnd && WidthOf(pos, cut + 1) <= _style.wrapWidth) ++cut;
+            if (cut < visEnd) {
+              FinishLine(lineBegin, cut);
+              lineBegin = pos = cut;
+              lineWidth = 0;
+              continue;
+            }
+          }
+          lineWidth += fullWidth;
+          pos = tokEnd;
+        }
+        FinishLine(lineBegin, end);
+      }
+      if (end >= n) break;
+      i = end + 1;
+    }
+  }
+
+  const TextStyle& _style;
+  std::vector<Glyph> _glyphs;
+  std::vector<Line> _lines;
+  int _baseHeight = 0;
+  bool _missing = false;
+};
+
+float AlignOffset(HorizontalAlign align, float blockWidth, float lineWidth) {
+  switch (align) {
+    case HorizontalAlign::Center:
+      return std::floor((blockWidth - lineWidth) * 0.5f);
+    case HorizontalAlign::Right:
+      return blockWidth - lineWidth;
+    default:
+      return 0;
+  }
+}
+
+TextMetrics MetricsOf(Layout& layout, const TextStyle& style) {
+  TextMetrics m;
+  if (layout.Missing()) {
+    m.fontMissing = true;
+    return m;
+  }
+  auto& lines = layout.Lines();
+  m.lineCount = int(lines.size());
+  float w = layout.Width();
+  m.size = {std::ceil(w), std::ceil(layout.Height())};
+  m.lineHeight = lines.empty() ? float(layout.BaseHeight()) : layout.Advance(lines.front());
+  float y = 0;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) y += layout.Advance(lines[i]);
+  if (!lines.empty()) {
+    const Line& last = lines.back();
+    m.caret = {AlignOffset(style.align, w, last.width) + last.fullWidth, y};
+  }
+  return m;
+}
+
+}  // namespace
+
+TextMetrics TextRasterizer::Measure(std::string_view text, const TextStyle& style) {
+  Layout layout(text, style);
+  return MetricsOf(layout, style);
+}
+
+SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& style, TextMetrics* metrics) {
+  Layout layout(text, style);
+  TextMetrics m = MetricsOf(layout, style);
+  if (metrics) *metrics = m;
+  if (m.fontMissing || m.size.x < 1 || m.size.y < 1) return nullptr;
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, int(m.size.x), int(m.size.y), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!target) return nullptr;
+  SDL_FillRect(target, nullptr, 0);
+  float y = 0;
+  for (auto& line : layout.Lines()) {
+    float x = AlignOffset(style.align, m.size.x, line.width);
+    for (auto& run : line.runs) {
+      bool blank =
+          std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' ' || c == '\t'; });
+      if (!blank) {
+        SDL_Color c;
+        Color opaque = run.color.WithAlpha(1.0f);
+        opaque.ToRgba8(c.r, c.g, c.b, c.a);
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(run.font, run.utf8.c_str(), c)) {
+          // Copied, not blended: blending onto the transparent target would darken the edges.
+          SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+          SDL_Rect dst{int(x), int(y) + (line.ascent - TTF_FontAscent(run.font)), s->w, s->h};
+          SDL_BlitSurface(s, nullptr, target, &dst);
+          SDL_FreeSurface(s);
+        }
+      }
+      x += float(run.width);
+    }
+    y += layout.Advance(line);
+  }
+  ++g_rasterCount;
+  return target;
+}
+
+uint64_t TextRasterizer::RasterCount() {
+  return g_rasterCount;
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/ui/Image.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/RectTransform.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+const SpriteAsset* Image::Asset() const {
+  if (sprite.empty()) return nullptr;
+  Renderer* r = GetEngine().GetSubsystem<Renderer>();
+  if (!r || !r->IsOpen()) return nullptr;
+  return &r->Textures().Get(sprite);
+}
+
+Vector2 Image::PreferredSize() const {
+  if (const SpriteAsset* a = Asset(); a && !a->placeholder) return {float(a->width), float(a->height)};
+  return Graphic::PreferredSize();
+}
+
+void Image::Draw(Renderer& renderer, const UiDrawItem& item) {
+  engine::Rect local = GetRectTransform().GetRect();
+  Color tint = DrawColor(item);
+  SDL_Texture* texture = renderer.WhiteTexture();
+  int texW = 4, texH = 4;
+  if (const SpriteAsset* a = Asset()) {
+    texture = a->texture;
+    texW = a->width;
+    texH = a->height;
+    if (a->placeholder)
+      tint = Color::White().WithAlpha(item.alpha);
+    else if (preserveAspect && texW > 0 && texH > 0) {
+      float aspect = float(texW) / float(texH);
+      if (local.width / local.height > aspect) {
+        float w = local.height * aspect;
+        local = {local.x + (local.width - w) * 0.5f, local.y, w, local.height};
+      } else {
+        float h = local.width / aspect;
+        local = {local.x, local.y + (local.height - h) * 0.5f, local.width, h};
+      }
+    }
+  }
+  if (tint.a <= 0.0f || local.width <= 0 || local.height <= 0) return;
+  ApplyClip(renderer, item);
+  if (type == ImageType::Simple || fillAmount >= 1.0f) {
+    DrawTextureQuad(renderer, texture, nullptr, local, item.toScreen, tint);
+    return;
+  }
+  float fill = Clamp01(fillAmount);
+  if (fill <= 0.0f) return;
+  if (fillMethod == FillMethod::Radial360) {
+    DrawRadial(renderer, texture, local, item.toScreen, tint);
+    return;
+  }
+  // Cut the rect and the matching part of the texture (texture rows run top-down).
+  engine::Rect part = local;
+  SDL_Rect src{0, 0, texW, texH};
+  if (fillMethod == FillMethod::Horizontal) {
+    part.width = local.width * fill;
+    src.w = std::max(1, int(std::lround(texW * fill)));
+    if (fillOrigin == 1) {
+      part.x = local.XMax() - part.width;
+      src.x = texW - src.w;
+    }
+  } else {
+    part.height = local.height * fill;
+    src.h = std::max(1, int(std::lround(texH * fill)));
+    if (fillOrigin == 1)
+      part.y = local.YMax() - part.height;
+    else
+      src.y = texH - src.h;
+  }
+  DrawTextureQuad(renderer, texture, &src, part, item.toScreen, tint);
+}
+
+void Image::DrawRadial(Renderer& renderer, SDL_Texture* texture, const engine::Rect& local, const Affine2D& m,
+                       Color tint) const {
+  const float fill = Clamp01(fillAmount);
+  static constexpr float kStartAngle[4] = {-90.0f, 0.0f, 90.0f, 180.0f};  // bottom, right, top, left
+  float start = kStartAngle[std::clamp(fillOrigin, 0, 3)] * kDeg2Rad;
+  float sweep = fill * 2.0f * kPi * (fillClockwise ? -1.0f : 1.0f);
+  Vector2 c = local.Center();
+  float hw = local.width * 0.5f, hh = local.height * 0.5f;
+  SDL_Color col;
+  tint.ToRgba8(col.r, col.g, col.b, col.a);
+  auto vertex = [&](Vector2 p) {
+    Vector2 s = m.TransformPoint(p);
+    SDL_Vertex v;
+    v.position = {s.x, s.y};
+    v.color = col;
+    v.tex_coord = {(p.x - local.x) / local.width, 1.0f - (p.y - local.y) / local.height};
+    return v;
+  };
+  // Points on the rect's edge along the sweep; corners inserted where the sweep turns one.
+  std::vector<Vector2> edge;
+  auto onEdge = [&](float a) {
+    Vector2 d{std::cos(a), std::sin(a)};
+    float tx = std::fabs(d.x) > 1e-6f ? hw / std::fabs(d.x) : 1e9f;
+    float ty = std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e9f;
+    return c + d * std::min(tx, ty);
+  };
+  const int steps = std::max(8, int(std::ceil(96 * fill)));
+  for (int i = 0; i <= steps; ++i) edge.push_back(onEdge(start + sweep * float(i) / float(steps)));
+  std::vector<SDL_Vertex> verts;
+  verts.push_back(vertex(c));
+  for (auto& p : edge) verts.push_back(vertex(p));
+  std::vector<int> idx;
+  for (int i = 1; i + 1 < int(verts.size()); ++i) {
+    idx.push_back(0);
+    idx.push_back(i);
+    idx.push_back(i + 1);
+  }
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  renderer.DrawGeometry(texture, verts.data(), int(verts.size()), idx.data(), int(idx.size()));
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// A sprite (PNG or SVG under the content folder) or, without one, a solid rectangle of its
+// colour, stretched over the object's rect. Filled images show fillAmount of themselves,
+// cut horizontally, vertically or as a clockwise/anticlockwise sector.
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+struct SpriteAsset;
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+ public:
+  std::string sprite;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Radial360;
+  // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  float fillAmount = 1.0f;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  void Draw(Renderer& renderer, const UiDrawItem& item) override;
+  // The sprite's own size once it has been loaded, else the rect size.
+  Vector2 PreferredSize() const override;
+  // The loaded sprite, or null without a renderer or sprite.
+  const SpriteAsset* Asset() const;
+
+  static void Register(TypeBuilder<Image>& t);
+  std::string TypeName() const override { return "Image"; }
+
+ private:
+  void DrawRadial(Renderer& renderer, SDL_Texture* texture, const Rect& local, const Affine2D& m,
+                  Color tint) const;
+};
+
+}  // namespace engine

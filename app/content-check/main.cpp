@@ -6,6 +6,10 @@
 #include <string>
 
 #include "engine/core/CommandLine.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/effects/EffectsComponents.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/ContentLibrary.h"
@@ -31,6 +35,10 @@ int main(int argc, char** argv) {
 
   engine::RegisterSceneComponents();
   engine::RegisterTweenComponents();  // the UI, render and tween types too
+  engine::RegisterPhysicsComponents();
+  engine::RegisterInputComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterEffectsComponents();
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();
   engine::ContentCheckResult result = engine::CheckContent(root);

@@ -16,6 +16,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/effects/EffectsComponents.h"
+#include "engine/input/DesktopHelpOverlay.h"
+#include "engine/input/DeviceSensors.h"
+#include "engine/input/GestureSystem.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/scene/BuiltinComponents.h"
@@ -113,6 +120,12 @@ int main(int argc, char** argv) {
   auto& renderer = engine.AddSubsystem<engine::Renderer>(engine, renderOptions);
   engine::InstallUi(engine);
   engine::TweenManager::Of(engine);
+  // Physics, audio and effects come up with their first component; input listens from the
+  // first frame so that no early key or touch is lost.
+  engine::InstallEffects(engine);
+  engine::GestureSystem::Of(engine);
+  engine::DeviceSensors::Of(engine);
+  engine::InstallDesktopHelp(engine);
   if (cli.Has("screenshot-every")) {
     auto every = cli.GetInt("screenshot-every");
     if (!every || *every <= 0) return UsageError(cli, "--screenshot-every needs a frame count above 0");
@@ -128,6 +141,10 @@ int main(int argc, char** argv) {
   // Scene files: content/scenes/NAME.json. Component libraries register their types here,
   // before any scene loads. Without --scene the run starts in an empty scene.
   engine::RegisterSceneComponents();
+  engine::RegisterPhysicsComponents();
+  engine::RegisterInputComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterEffectsComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   const std::string scene = cli.Get("scene");

@@ -1,0 +1,73 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::string path, double lengthSeconds, Mix_Chunk* chunk)
+    : _name(std::move(name)), _path(std::move(path)), _length(lengthSeconds), _chunk(chunk) {}
+
+AudioClip::~AudioClip() {
+  if (_chunk) Mix_FreeChunk(_chunk);
+}
+
+namespace {
+
+uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+double WavLength(const std::vector<unsigned char>& d) {
+  if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)
+    return -1.0;
+  uint32_t byteRate = 0;
+  for (size_t at = 12; at + 8 <= d.size();) {
+    const uint32_t size = U32(&d[at + 4]);
+    if (std::memcmp(&d[at], "fmt ", 4) == 0 && at + 8 + 16 <= d.size()) byteRate = U32(&d[at + 8 + 8]);
+    if (std::memcmp(&d[at], "data", 4) == 0) {
+      if (byteRate == 0) return -1.0;
+      const uint64_t avail = d.size() - (at + 8);
+      return double(std::min<uint64_t>(size, avail)) / byteRate;
+    }
+    at += 8 + size + (size & 1);
+  }
+  return -1.0;
+}
+
+// The last page's granule position (samples) over the rate of the identification header.
+double OggLength(const std::vector<unsigned char>& d) {
+  if (d.size() < 64 || std::memcmp(d.data(), "OggS", 4) != 0) return -1.0;
+  const unsigned char* id = nullptr;
+  for (size_t i = 0; i + 16 < std::min<size_t>(d.size(), 512); ++i)
+    if (d[i] == 1 && std::memcmp(&d[i + 1], "vorbis", 6) == 0) {
+      id = &d[i];
+      break;
+    }
+  if (!id) return -1.0;
+  const uint32_t rate = U32(id + 12);
+  (void)U16;
+  if (rate == 0) return -1.0;
+  for (size_t i = d.size() - 14; i > 0; --i) {
+    if (std::memcmp(&d[i], "OggS", 4) != 0) continue;
+    uint64_t granule = 0;
+    for (int b = 7; b >= 0; --b) granule = (granule << 8) | d[i + 6 + static_cast<size_t>(b)];
+    return double(granule) / rate;
+  }
+  return -1.0;
+}
+
+}  // namespace
+
+double AudioClip::ReadLength(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return -1.0;
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const double wav = WavLength(data);
+  return wav >= 0.0 ? wav : OggLength(data);
+}
+
+}  // namespace engine

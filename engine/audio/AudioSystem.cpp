@@ -1,0 +1,134 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/scene/ContentLibrary.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Engine& engine) : _engine(engine) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+      _mixerOpen = true;
+      Mix_AllocateChannels(kChannels);
+    } else {
+      Log::Warning(std::string("Audio: no mixer (") + Mix_GetError() + "); sounds are silent");
+    }
+  } else {
+    Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+  }
+  const char* driver = SDL_GetCurrentAudioDriver();
+  _silent = !_mixerOpen || (driver && std::string(driver) == "dummy");
+  _channelOwner.assign(kChannels, nullptr);
+  // Sources advance after the frame's game code, so a sound started this frame starts counting
+  // from the next.
+  _hook = engine.AddHook(FramePhase::EndOfFrame,
+                         [this](Engine& e) { Advance(e.GetTime().UnscaledDeltaTime()); });
+}
+
+AudioSystem::~AudioSystem() {
+  _engine.RemoveHook(_hook);
+  for (AudioSource* s : _sources) s->_clip = nullptr;
+  _clips.clear();  // frees the chunks before the mixer closes
+  if (_mixerOpen) {
+    Mix_CloseAudio();
+    Mix_Quit();
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+AudioSystem& AudioSystem::Of(Engine& engine) {
+  if (auto* a = engine.GetSubsystem<AudioSystem>()) return *a;
+  return engine.AddSubsystem<AudioSystem>(engine);
+}
+
+const AudioClip* AudioSystem::Load(const std::string& name) {
+  if (name.empty()) return nullptr;
+  if (auto it = _clips.find(name); it != _clips.end()) return it->second.get();
+  if (std::find(_failed.begin(), _failed.end(), name) != _failed.end()) return nullptr;
+  const std::filesystem::path root = ContentLibrary::DefaultRoot();
+  std::filesystem::path path;
+  std::error_code ec;
+  for (const char* ext : {".ogg", ".wav", ""}) {
+    std::filesystem::path p = root / (name + ext);
+    if (std::filesystem::is_regular_file(p, ec)) {
+      path = p;
+      break;
+    }
+  }
+  if (path.empty()) {
+    Log::Error("Audio: " + (root / name).string() + ".ogg: no such sound file (expected .ogg or .wav)");
+    _failed.push_back(name);
+    return nullptr;
+  }
+  double length = AudioClip::ReadLength(path.string());
+  Mix_Chunk* chunk = nullptr;
+  if (_mixerOpen) {
+    chunk = Mix_LoadWAV(path.string().c_str());
+    if (chunk) {
+      int freq = 0, channels = 0;
+      Uint16 format = 0;
+      Mix_QuerySpec(&freq, &format, &channels);
+      const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
+      if (freq > 0 && channels > 0 && bytes > 0) length = double(chunk->alen) / (freq * channels * bytes);
+    }
+  }
+  if (length < 0.0 || (_mixerOpen && !chunk)) {
+    Log::Error("Audio: " + path.string() + ": cannot be decoded (expected Ogg Vorbis or WAV)");
+    if (chunk) Mix_FreeChunk(chunk);
+    _failed.push_back(name);
+    return nullptr;
+  }
+  auto clip = std::make_unique<AudioClip>(name, path.string(), length, chunk);
+  const AudioClip* raw = clip.get();
+  _clips.emplace(name, std::move(clip));
+  return raw;
+}
+
+void AudioSystem::Register(AudioSource& s) { _sources.push_back(&s); }
+
+void AudioSystem::Unregister(AudioSource& s) {
+  std::erase(_sources, &s);
+  for (auto& owner : _channelOwner)
+    if (owner == &s) owner = nullptr;
+}
+
+int AudioSystem::TakeChannel(AudioSource& s) {
+  if (_silent) return -1;
+  for (int i = 0; i < kChannels; ++i) {
+    if (_channelOwner[static_cast<size_t>(i)] == &s) return i;
+  }
+  for (int i = 0; i < kChannels; ++i) {
+    auto& owner = _channelOwner[static_cast<size_t>(i)];
+    if (!owner || !Mix_Playing(i)) {
+      if (owner && owner != &s) Mix_HaltChannel(i);
+      owner = &s;
+      return i;
+    }
+  }
+  Log::Warning("Audio: all " + std::to_string(kChannels) + " channels busy; \"" + s.clip + "\" not heard");
+  return -1;
+}
+
+void AudioSystem::ReleaseChannel(int channel, const AudioSource& s) {
+  if (channel < 0 || channel >= kChannels) return;
+  auto& owner = _channelOwner[static_cast<size_t>(channel)];
+  if (owner != &s) return;
+  if (!_silent) Mix_HaltChannel(channel);
+  owner = nullptr;
+}
+
+void AudioSystem::Advance(double dt) {
+  const uint64_t frame = _engine.GetTime().FrameCount();
+  for (AudioSource* s : std::vector<AudioSource*>(_sources))
+    if (s->_startedFrame != frame) s->Advance(dt);
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/input/DesktopHelpOverlay.h"
+
+#include <SDL2/SDL_keycode.h>
+
+#include "engine/input/DesktopInput.h"
+#include "engine/input/GestureSystem.h"
+#include "engine/input/Keyboard.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextRasterizer.h"
+
+namespace engine {
+
+DesktopHelpOverlay::DesktopHelpOverlay(Engine& engine, Renderer& renderer) : _engine(engine), _renderer(renderer) {
+  Keyboard::Of(engine);
+  _hook = engine.AddHook(FramePhase::InputEvents, [this](Engine& e) {
+    if (Keyboard::Of(e).WasPressed(SDLK_F1)) _shown = !_shown;
+  }, Keyboard::kHookOrder + 1);
+  _pass = renderer.AddPass(kPassOrder, [this](Renderer& r) { Draw(r); });
+}
+
+DesktopHelpOverlay::~DesktopHelpOverlay() {
+  _engine.RemoveHook(_hook);
+  _renderer.RemovePass(_pass);
+  Release();
+}
+
+void DesktopHelpOverlay::Release() {
+  for (SDL_Texture** t : {&_hint, &_title, &_body}) {
+    if (*t) SDL_DestroyTexture(*t);
+    *t = nullptr;
+  }
+}
+
+namespace {
+
+SDL_Texture* Make(Renderer& r, const std::string& text, const TextStyle& style, int& w, int& h) {
+  SDL_Surface* s = TextRasterizer::Rasterize(text, style);
+  if (!s) return nullptr;
+  w = s->w;
+  h = s->h;
+  SDL_Texture* t = r.CreateTexture(s);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+}  // namespace
+
+void DesktopHelpOverlay::Draw(Renderer& r) {
+  const Letterbox box = Display::Of(_engine).Fit();
+  const float k = box.scale > 0.0f ? box.scale : 1.0f;
+  if (k != _scale) {
+    // Text is rasterised at the window's scale, once per size.
+    Release();
+    _scale = k;
+    TextStyle hint;
+    hint.pixelSize = static_cast<int>(26 * k + 0.5f);
+    hint.color = Color(1, 1, 1, 0.8f);
+    _hint = Make(r, "F1: desktop controls", hint, _hintW, _hintH);
+    TextStyle title;
+    title.pixelSize = static_cast<int>(44 * k + 0.5f);
+    title.bold = true;
+    title.color = Color::FromRgba8(255, 214, 64);
+    _title = Make(r, "Desktop controls for phone input", title, _titleW, _titleH);
+    TextStyle body;
+    body.pixelSize = static_cast<int>(32 * k + 0.5f);
+    body.lineSpacing = 1.25f;
+    body.wrapWidth = 0.8f * box.size.x;
+    std::string lines;
+    for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + s.keys + "</color>   " + s.standsFor + "\n";
+    _body = Make(r, lines, body, _bodyW, _bodyH);
+  }
+  // Pinned fingers (Ctrl+click) show where they hold: a translucent square with a dot.
+  if (auto* gestures = _engine.GetSubsystem<GestureSystem>()) {
+    for (const auto& f : gestures->Fingers()) {
+      if (f.id < GestureSystem::kPinnedFingerBase) continue;
+      const float d = 56 * k, dot = 14 * k;
+      r.FillRect({f.position.x - d * 0.5f, f.position.y - d * 0.5f, d, d}, Color(1.0f, 0.35f, 0.2f, 0.35f));
+      r.FillRect({f.position.x - dot * 0.5f, f.position.y - dot * 0.5f, dot, dot}, Color(1.0f, 0.35f, 0.2f, 0.9f));
+    }
+  }
+  const Vector2 o = box.offset, sz = box.size;
+  if (_hint) {
+    const SDL_FRect dst{o.x + sz.x - _hintW - 16 * k, o.y + sz.y - _hintH - 12 * k, float(_hintW), float(_hintH)};
+    r.DrawTexture(_hint, nullptr, dst, Color::White());
+  }
+  if (!_shown) return;
+  const float pad = 40 * k;
+  const float w = 0.88f * sz.x;
+  const float h = pad * 3 + _titleH + _bodyH;
+  const SDL_FRect panel{o.x + (sz.x - w) * 0.5f, o.y + (sz.y - h) * 0.5f, w, h};
+  r.FillRect(panel, Color(0.05f, 0.07f, 0.12f, 0.92f));
+  if (_title)
+    r.DrawTexture(_title, nullptr, {panel.x + (w - _titleW) * 0.5f, panel.y + pad, float(_titleW), float(_titleH)},
+                  Color::White());
+  if (_body)
+    r.DrawTexture(_body, nullptr, {panel.x + 0.06f * sz.x, panel.y + pad * 2 + _titleH, float(_bodyW), float(_bodyH)},
+                  Color::White());
+}
+
+DesktopHelpOverlay* InstallDesktopHelp(Engine& engine) {
+  if (auto* existing = DesktopHelpOverlay::Of(engine)) return existing;
+  Renderer* r = engine.GetSubsystem<Renderer>();
+  if (!r) return nullptr;
+  return &engine.AddSubsystem<DesktopHelpOverlay>(engine, *r);
+}
+
+}  // namespace engine

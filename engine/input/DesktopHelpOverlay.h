@@ -1,0 +1,45 @@
+#pragma once
+// The in-game help for the desktop substitutes of phone input: a small "F1" hint in a corner
+// and, while toggled on with F1, a panel listing every substitute key (DesktopInput.h). It is
+// a renderer pass drawn after everything else (order 1000), so it sits above every canvas and
+// effect, in every scene. One per Engine; InstallDesktopHelp creates it once a Renderer exists.
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+class Renderer;
+
+class DesktopHelpOverlay : public Subsystem {
+ public:
+  static constexpr int kPassOrder = 1000;
+
+  DesktopHelpOverlay(Engine& engine, Renderer& renderer);
+  ~DesktopHelpOverlay() override;
+  static DesktopHelpOverlay* Of(Engine& engine) { return engine.GetSubsystem<DesktopHelpOverlay>(); }
+
+  bool IsShown() const { return _shown; }
+  void SetShown(bool shown) { _shown = shown; }
+
+ private:
+  void Draw(Renderer& renderer);
+  void Release();
+
+  Engine& _engine;
+  Renderer& _renderer;
+  HookId _hook;
+  uint64_t _pass = 0;
+  bool _shown = false;
+  float _scale = -1.0f;  // the letterbox scale the textures were made for
+  SDL_Texture* _hint = nullptr;
+  SDL_Texture* _title = nullptr;
+  SDL_Texture* _body = nullptr;
+  int _hintW = 0, _hintH = 0, _titleW = 0, _titleH = 0, _bodyW = 0, _bodyH = 0;
+};
+
+// Creates the overlay when the engine has a Renderer (else returns null). Safe to call again.
+DesktopHelpOverlay* InstallDesktopHelp(Engine& engine);
+
+}  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/core/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace platform {
 namespace {
@@ -198,10 +202,35 @@ AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& networ
   return layer;
 }
 
+void AdOverlayLayer::SetShield(bool on) {
+  engine::GameObject* shield = _shield.Get();
+  if (!on) {
+    if (shield && shield->ActiveSelf()) shield->SetActive(false);
+    return;
+  }
+  if (!shield) {
+    shield = _engine.CreateGameObject("AdOverlayShield", nullptr, engine::TransformKind::Rect, false);
+    auto* canvas = shield->AddComponent<engine::Canvas>();
+    canvas->sortingOrder = std::numeric_limits<int>::max();
+    auto* cover = _engine.CreateGameObject("Cover", shield, engine::TransformKind::Rect);
+    auto* rect = cover->GetRectTransform();
+    rect->anchorMin = {0.0f, 0.0f};
+    rect->anchorMax = {1.0f, 1.0f};
+    rect->sizeDelta = {0.0f, 0.0f};
+    auto* image = cover->AddComponent<engine::Image>();
+    image->color = engine::Color{0.0f, 0.0f, 0.0f, 0.0f};
+    image->raycastTarget = true;
+    _engine.DontDestroyOnLoad(*shield);
+    _shield = engine::Handle<engine::GameObject>(shield);
+  }
+  if (!shield->ActiveSelf()) shield->SetActive(true);
+}
+
 void AdOverlayLayer::OnFrame(engine::Engine& engine) {
   _network.Advance(engine.GetTime().UnscaledDeltaTime());
   const FullScreenAdState fullScreen = _network.FullScreen();
   const BannerState banner = _network.Banner();
+  SetShield(fullScreen.showing);
   if (!fullScreen.showing && !banner.visible) return;
   const auto [w, h] = _screenSize();
   const AdOverlayLayout layout = ComputeAdOverlayLayout(w, h);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "platform/ads/AdNetwork.h"
 
 namespace platform {
@@ -67,6 +68,9 @@ class AdOverlayLayer : public engine::Subsystem {
 
  private:
   void OnFrame(engine::Engine& engine);
+  // While a full-screen ad shows, an invisible top-most UI layer takes the presses, so the game's
+  // UI under the ad neither highlights nor clicks.
+  void SetShield(bool on);
 
   engine::Engine& _engine;
   AdNetwork& _network;
@@ -74,6 +78,7 @@ class AdOverlayLayer : public engine::Subsystem {
   engine::HookId _hook;
   AdFonts _fonts;
   std::function<void()> _detachPass;
+  engine::Handle<engine::GameObject> _shield;
 };
 
 }  // namespace platform

@@ -12,6 +12,11 @@
 #include "engine/core/Component.h"
 #include "sdk/orvel/OrvelConfig.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 namespace OrvelNS {
 
 struct AttributionInfo {
@@ -64,6 +69,7 @@ class FenwaHelper : public AttributionHelper {
 
 class FenwaReceiver : public engine::Component {
  public:
+  static void Register(engine::TypeBuilder<FenwaReceiver>& t);
   std::string TypeName() const override { return "FenwaReceiver"; }
   void onConversionDataSuccess(const std::string& text);
   void onConversionDataFail(const std::string& error);

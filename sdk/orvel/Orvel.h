@@ -18,6 +18,11 @@
 #include "sdk/orvel/OrvelLogItem.h"
 #include "sdk/orvel/StaticInfo.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 namespace OrvelNS {
 
 class Orvel : public engine::Component {
@@ -44,6 +49,7 @@ class Orvel : public engine::Component {
   // it (tests; never called by the game).
   static void ResetRunState();
 
+  static void Register(engine::TypeBuilder<Orvel>& t);
   std::string TypeName() const override { return "Orvel"; }
   void Awake() override;
   void Start() override;

@@ -14,6 +14,11 @@
 #include "engine/core/Component.h"
 #include "sdk/orvel/OrvelAdTypes.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
 namespace OrvelNS {
 
 class RdmSdkAdvertisement : public engine::Component {
@@ -38,6 +43,7 @@ class RdmSdkAdvertisement : public engine::Component {
   void HideBanner();
   void UpdateFullScreenAvailable();
 
+  static void Register(engine::TypeBuilder<RdmSdkAdvertisement>& t);
   std::string TypeName() const override { return "RdmSdkAdvertisement"; }
   void Awake() override;
   void Start() override;

@@ -10,7 +10,12 @@
 #include <filesystem>
 
 #include "engine/core/TestDriver.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "platform/ads/AdOverlay.h"
 
 namespace platform {
@@ -111,6 +116,15 @@ TEST(AdOverlayInTheGameWindow, IsDrawnAboveTheGameAndClosedByATapOnTheWindow) {
   auto& renderer = driver.engine.AddSubsystem<engine::Renderer>(driver.engine, options);
   ASSERT_TRUE(renderer.IsOpen()) << renderer.Error();
   renderer.AddPass(0, [](engine::Renderer& r) { r.FillRect(SDL_FRect{0, 0, 540, 960}, engine::Color{0.3f, 0.6f, 0.4f, 1.0f}); });
+  // The game's UI: one button over the whole screen.
+  engine::EventSystem::Install(driver.engine);
+  auto* canvas = driver.engine.CreateGameObject("GameCanvas", nullptr, engine::TransformKind::Rect);
+  canvas->AddComponent<engine::Canvas>();
+  auto* buttonObject = driver.engine.CreateGameObject("Button", canvas, engine::TransformKind::Rect);
+  buttonObject->GetRectTransform()->sizeDelta = {1080.0f, 1920.0f};
+  buttonObject->AddComponent<engine::Image>();
+  int gameClicks = 0;
+  buttonObject->AddComponent<engine::Button>()->onClick.AddListener([&] { ++gameClicks; });
   AdOverlayLayer::Attach(driver.engine, network);
   EXPECT_EQ(&AdOverlayLayer::Attach(driver.engine, network), driver.engine.GetSubsystem<AdOverlayLayer>());
   network.Initialize();
@@ -133,6 +147,9 @@ TEST(AdOverlayInTheGameWindow, IsDrawnAboveTheGameAndClosedByATapOnTheWindow) {
   driver.Tap({static_cast<float>(layout.closeButton.x + layout.closeButton.w / 2),
               static_cast<float>(layout.closeButton.y + layout.closeButton.h / 2)});
   EXPECT_FALSE(network.FullScreen().showing);
+  EXPECT_EQ(gameClicks, 0);  // the press belonged to the ad
+  driver.Tap({270, 480});
+  EXPECT_EQ(gameClicks, 1);  // with the ad gone the game's UI takes presses again
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/Log.h"
 #include "sdk/orvel/OrvelConfig.h"
@@ -99,6 +101,30 @@ TEST(OrvelConfigParse, EmptyTextIsAMissingFile) {
   engine::LogCapture log;
   EXPECT_FALSE(OrvelConfig::ParseFileContent(""));
   EXPECT_TRUE(log.Contains("Orvel fail to read config file"));
+}
+
+TEST(ShippedSettings, TheConfigurationAndTheLogEndpointsAreUsable) {
+  const std::filesystem::path assets = std::filesystem::path(TP_SOURCE_DIR) / "content/StreamingAssets";
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto config = OrvelConfig::ParseFileContent(read(assets / "OrvelConfig.json"));
+  ASSERT_TRUE(config);
+  EXPECT_TRUE(config->gameName && !config->gameName->empty());
+  EXPECT_TRUE(config->lumonKey && !config->lumonKey->empty());
+  EXPECT_TRUE(config->fenwaKey && !config->fenwaKey->empty());
+  for (const auto& unit : {config->rewardPlacementId, config->interstitialPlacementId, config->bannePlacementId}) {
+    ASSERT_TRUE(unit);
+    EXPECT_GE(unit->size(), 4u);
+  }
+  EXPECT_TRUE(config->debug);
+  OrvelAnalytics analytics;
+  EXPECT_EQ(analytics.ApplySettings(read(assets / "LogSettings.json")), "");
+  for (const auto& url : {analytics.postUrl, analytics.chnPostUrl}) {
+    EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+    EXPECT_EQ(url.substr(url.size() - 23), "/logstores/sdklog/track");
+  }
 }
 
 class OrvelConfigLoad : public test::OrvelRun {};

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/ContentLibrary.h"
+#include "sdk/orvel/OrvelComponents.h"
+#include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "platform/device/AndroidPlugin.h"
 #include "tests/sdk/orvel/OrvelTestSupport.h"
 
@@ -71,6 +75,26 @@ TEST_F(OrvelFacadeTest, TheDebugSwitchGatesTheSdkLog) {
   OrvelBase::debug = true;
   OrvelBase::Log("now on");
   EXPECT_TRUE(log.Contains("ss:now on"));
+}
+
+TEST_F(OrvelFacadeTest, TheSdkObjectsComeFromASceneFile) {
+  engine::RegisterSceneComponents();
+  RegisterOrvelComponents();
+  Write("OrvelConfig.json", test::kTestConfig);
+  std::filesystem::create_directories(dir / "content/scenes");
+  std::ofstream(dir / "content/scenes/start.json") << R"({"objects": [
+    {"name": "Orvel", "components": [{"type": "Orvel"}]},
+    {"name": "Ads", "components": [{"type": "RdmSdkAdvertisement",
+                                    "fields": {"checkAvailableInterval": 1.5}}]}]})";
+  engine::ContentLibrary content(driver.engine, dir / "content");
+  engine::ContentErrors errors;
+  ASSERT_TRUE(content.LoadScene("scenes/start", &errors));
+  StepSeconds(2.0);
+  ASSERT_NE(Orvel::instance, nullptr);
+  EXPECT_TRUE(Orvel::instance->hasInit);
+  ASSERT_NE(RdmSdkAdvertisement::instance, nullptr);
+  EXPECT_EQ(RdmSdkAdvertisement::instance->checkAvailableInterval, 1.5f);
+  EXPECT_TRUE(RdmSdkAdvertisement::instance->isRewardAvailable);  // polled after 1.5 s
 }
 
 }  // namespace

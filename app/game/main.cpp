@@ -30,6 +30,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
 #include "engine/ui/UiSystem.h"
+#include "app/game/replay/ReplayRunner.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("log-file", "FILE", "also append the log to FILE")
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
+      .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
+      .AddOption("level", "N", "level played by --replay", "1")
+      .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("help", "print this help");
 }
 
@@ -86,7 +90,7 @@ int main(int argc, char** argv) {
     auto n = cli.GetInt("frames");
     if (!n || *n < 0) return UsageError(cli, n ? "--frames must be 0 or more" : cli.Error());
     frames = *n;
-  } else if (headless) {
+  } else if (headless && !cli.Has("replay")) {
     return UsageError(cli, "--headless needs --frames N");
   }
   auto dt = cli.GetDouble("dt");
@@ -147,6 +151,15 @@ int main(int argc, char** argv) {
   engine::RegisterEffectsComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
+  if (cli.Has("replay")) {
+    auto level = cli.GetInt("level");
+    if (!headless) return UsageError(cli, "--replay needs --headless");
+    if (!level) return UsageError(cli, cli.Error());
+    game::replay::ReplayOptions replay{static_cast<int>(*level), cli.Get("replay"), cli.Has("expect-solved"), *dt};
+    const int result = game::replay::RunReplay(engine, replay);
+    if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
+    return result;
+  }
   const std::string scene = cli.Get("scene");
   if (!scene.empty()) {
     engine::Log::Info("Start scene requested: " + scene);

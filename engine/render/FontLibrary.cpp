@@ -9,8 +9,10 @@ namespace engine {
 
 Script ScriptOf(char32_t c) {
   if (c < 0x80) {
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    return letter ? Script::Latin : Script::Common;
+    // Digits are strong left-to-right text: inside Arabic they form runs of their own, so a
+    // number is not shaped right to left ("120", not "021").
+    bool strong = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    return strong ? Script::Latin : Script::Common;
   }
   if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
       (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))

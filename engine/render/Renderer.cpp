@@ -53,6 +53,9 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _op
     _ownsVideo = true;
   }
   IMG_Init(IMG_INIT_PNG);
+  // Sprites are drawn at many sizes (SVGs at their own size, the canvas scaled to the window):
+  // filter them rather than pick nearest pixels. Applies to textures created from here on.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
 
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (_options.headless)

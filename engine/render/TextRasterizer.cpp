@@ -82,6 +82,7 @@ struct Line {
   float fullWidth = 0;  // with them (for the caret)
   int ascent = 0;
   int height = 0;
+  bool rtl = false;  // its paragraph starts with right-to-left text: runs are placed right to left
 };
 
 class Layout {
@@ -181,6 +182,7 @@ class Layout {
 
   void FinishLine(size_t begin, size_t end) {
     Line line;
+    line.rtl = _paragraphRtl;
     line.begin = begin;
     line.end = end;
     size_t visibleEnd = end;
@@ -208,6 +210,13 @@ class Layout {
       // One paragraph: [i, end).
       size_t end = i;
       while (end < n && _glyphs[end].cp != '\n') ++end;
+      // The paragraph's direction is that of its first character with a direction of its own.
+      _paragraphRtl = false;
+      for (size_t k = i; k < end; ++k) {
+        if (ScriptOf(_glyphs[k].cp) == Script::Common) continue;
+        _paragraphRtl = IsRightToLeft(_glyphs[k].script);
+        break;
+      }
       if (!wrap) {
         FinishLine(i, end);
       } else {
@@ -259,6 +268,7 @@ class Layout {
   std::vector<Line> _lines;
   int _baseHeight = 0;
   bool _missing = false;
+  bool _paragraphRtl = false;
 };
 
 float AlignOffset(HorizontalAlign align, float blockWidth, float lineWidth) {
@@ -311,6 +321,9 @@ SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& s
   float y = 0;
   for (auto& line : layout.Lines()) {
     float x = AlignOffset(style.align, m.size.x, line.width);
+    // Each run is shaped in its own direction; a right-to-left paragraph also orders its runs
+    // from the right (a simplified bidi: numbers and Latin words inside Arabic read correctly).
+    if (line.rtl) std::reverse(line.runs.begin(), line.runs.end());
     for (auto& run : line.runs) {
       bool blank =
           std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' ' || c == '\t'; });

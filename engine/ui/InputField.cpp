@@ -161,6 +161,12 @@ void InputField::Update() {
   }
 }
 
+void InputField::OnDisable() {
+  // A field hidden while editing (its panel closed) ends the edit and stops text input.
+  DeactivateInputField();
+  Selectable::OnDisable();
+}
+
 void InputField::LateUpdate() {
   Selectable::LateUpdate();
   if (Text* t = textComponent.Get()) {

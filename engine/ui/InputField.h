@@ -56,6 +56,7 @@ class InputField : public Selectable, public IPointerClickHandler {
   void Awake() override;
   void Update() override;
   void LateUpdate() override;
+  void OnDisable() override;
   // Appends what may be typed of `utf8`; true when the text changed.
   bool Append(std::string_view utf8);
   bool Accepts(char32_t c, size_t count) const;

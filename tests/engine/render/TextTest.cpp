@@ -51,6 +51,8 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
   }
   EXPECT_EQ(ScriptOf(U'م'), Script::Arabic);
   EXPECT_TRUE(IsRightToLeft(Script::Arabic));
+  EXPECT_EQ(ScriptOf(U'7'), Script::Latin);  // numbers stay left to right inside Arabic
+  EXPECT_EQ(ScriptOf(U' '), Script::Common);
 }
 
 TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {

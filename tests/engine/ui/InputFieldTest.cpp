@@ -81,6 +81,11 @@ TEST_F(InputFieldTest, PasswordShowsStarsAndClickingElsewhereEndsTheEdit) {
   EXPECT_EQ(field->GetText(), "s3cr€t");
   d.Tap(Screen({0, 700}));
   EXPECT_FALSE(field->IsFocused());
+
+  d.Tap(Screen({0, 0}));
+  ASSERT_TRUE(field->IsFocused());
+  field->GetGameObject().SetActive(false);  // its panel closes mid-edit
+  EXPECT_FALSE(field->IsFocused());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Text.h"
 #include "game/shell/services/VibratorManager.h"
-#include "game/toolkit/DelayedCall.h"
+#include "game/shell/DelayToInvoke.h"
 #include "game/toolkit/DeviceClock.h"
 
 namespace game {
@@ -138,7 +138,7 @@ void ClickAction::Wrong() {
   VibratorManager::Trigger(GetEngine(), 5);
   if (!mark) return;
   engine::Handle<engine::GameObject> h = wrong;
-  StartCoroutine(detail::DelayedCall(
+  StartCoroutine(DelayToInvoke::DelayToInvokeDo(
       [h] {
         if (engine::GameObject* go = h.Get()) go->SetActive(false);
       },

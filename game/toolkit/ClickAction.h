@@ -24,7 +24,7 @@ namespace game {
 
 class ClickAction : public engine::Component {
  public:
-  static constexpr double kWrongShownSeconds = 0.3;
+  static constexpr float kWrongShownSeconds = 0.3f;
 
   engine::Handle<engine::GameObject> wrong;  // optional
   std::vector<engine::Handle<engine::GameObject>> goList;

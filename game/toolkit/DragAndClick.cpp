@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
-#include "game/toolkit/DelayedCall.h"
+#include "game/shell/DelayToInvoke.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void DragAndClick::OnDrag(engine::PointerEventData& data) {
   t.SetPosition({target, t.Position().z});
   onDrag.Invoke(&GetGameObject());
   engine::Handle<DragAndClick> self(this);
-  StartCoroutine(detail::DelayedCall(
+  StartCoroutine(DelayToInvoke::DelayToInvokeDo(
       [self] {
         if (DragAndClick* d = self.Get(); d && !d->_isDown) d->onClick.Invoke(&d->GetGameObject());
       },

@@ -10,8 +10,6 @@
 
 namespace game {
 
-engine::Handle<AudioManager> AudioManager::_instance;
-
 namespace {
 void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* go = object.Get()) go->SetActive(shown);
@@ -19,27 +17,6 @@ void Show(const engine::Handle<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 bool AudioManager::isMute() const { return engine::Prefs::Shared().GetInt(MUTE, 0) == 1; }
-
-AudioManager* AudioManager::Instance(engine::Engine& engine) {
-  if (AudioManager* a = _instance.Get()) return a;
-  if (AudioManager* found = engine.FindObjectOfType<AudioManager>()) return found;
-  return engine.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
-}
-
-void AudioManager::Awake() {
-  AudioManager* current = _instance.Get();
-  if (!current) {
-    _instance = engine::Handle<AudioManager>(this);
-    GetEngine().DontDestroyOnLoad(GetGameObject().GetTransform().Root().GetGameObject());
-    _enabled = true;
-  } else if (current != this) {
-    GetEngine().Destroy(&GetGameObject());
-  }
-}
-
-void AudioManager::OnDestroy() {
-  if (_instance.Get() == this) _instance = {};
-}
 
 void AudioManager::OnEnable() {
   const bool muted = isMute();
@@ -146,7 +123,38 @@ void AudioManager::Register(engine::TypeBuilder<AudioManager>& t) {
       .Method("pauseClip", &AudioManager::pauseClip)
       .Method("onSoundOnBtnClk", &AudioManager::onSoundOnBtnClk)
       .Method("onSoundOfBtnClk", &AudioManager::onSoundOfBtnClk)
-      .Method("setAudio", &AudioManager::setAudio);
+      .Method("setAudio", &AudioManager::setAudio)
+      .Method("soundEffectPlay", static_cast<void (AudioManager::*)(const SoundEffect&)>(&AudioManager::soundEffectPlay));
+}
+
+void SoundEffect::Register(engine::RecordBuilder<SoundEffect>& r) {
+  r.Field("which", &SoundEffect::which).Field("vol", &SoundEffect::vol).Field("open", &SoundEffect::open);
+}
+
+AudioManager* AudioRelay::Manager() const {
+  AudioManager* m = GetEngine().FindObjectOfType<AudioManager>();
+  if (!m) engine::Log::Warning("AudioRelay on " + GetGameObject().Name() + ": no AudioManager is running");
+  return m;
+}
+
+void AudioRelay::playClip(int which) {
+  if (AudioManager* m = Manager()) m->playClip(which);
+}
+void AudioRelay::stopClip(int which) {
+  if (AudioManager* m = Manager()) m->stopClip(which);
+}
+void AudioRelay::pauseClip(int which) {
+  if (AudioManager* m = Manager()) m->pauseClip(which);
+}
+void AudioRelay::soundEffectPlay(const SoundEffect& e) {
+  if (AudioManager* m = Manager()) m->soundEffectPlay(e);
+}
+
+void AudioRelay::Register(engine::TypeBuilder<AudioRelay>& t) {
+  t.Method("playClip", &AudioRelay::playClip)
+      .Method("stopClip", &AudioRelay::stopClip)
+      .Method("pauseClip", &AudioRelay::pauseClip)
+      .Method("soundEffectPlay", &AudioRelay::soundEffectPlay);
 }
 
 }  // namespace game

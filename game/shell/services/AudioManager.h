@@ -10,21 +10,35 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "game/shell/PersistentSingleton.h"
 
 namespace engine {
-class Engine;
 template <class T>
 class TypeBuilder;
 }  // namespace engine
 
+namespace engine {
+template <class T>
+class RecordBuilder;
+}
+
 namespace game {
 
-class AudioManager : public engine::Component {
+// soundEffectPlay's arguments as one value, so that a scene event can carry them:
+//   { "target": ..., "type": "AudioManager", "method": "soundEffectPlay",
+//     "arg": { "which": 2, "vol": 1, "open": true } }
+struct SoundEffect {
+  int which = 0;
+  int vol = 1;
+  bool open = true;
+  static void Register(engine::RecordBuilder<SoundEffect>& r);
+};
+
+class AudioManager : public PersistentSingleton<AudioManager> {
  public:
   static constexpr const char* MUTE = "MUTE";
 
@@ -35,14 +49,11 @@ class AudioManager : public engine::Component {
 
   bool isMute() const;
 
-  // The running instance: the first one created, else one found in the scene, else a new one
-  // on a fresh object.
-  static AudioManager* Instance(engine::Engine& engine);
-
   void playClip(int which);
   void stopClip(int which);
   void pauseClip(int which);
   void soundEffectPlay(int which, int vol, bool open);
+  void soundEffectPlay(const SoundEffect& e) { soundEffectPlay(e.which, e.vol, e.open); }
   void onSoundOnBtnClk();
   void onSoundOfBtnClk();
   void setAudio(bool isMute);
@@ -51,19 +62,30 @@ class AudioManager : public engine::Component {
   static void Register(engine::TypeBuilder<AudioManager>& t);
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void FillClipList();
   void StoreMute(int value);
   // Null (and the error logged) for a number outside the list.
   engine::AudioSource* ClipOrLog(int which);
+};
 
-  static engine::Handle<AudioManager> _instance;
-  bool _enabled = false;
+// Lets level files, which cannot point at the persistent AudioManager, play its clips: each
+// operation goes to the running manager, and does nothing when there is none.
+class AudioRelay : public engine::Component {
+ public:
+  void playClip(int which);
+  void stopClip(int which);
+  void pauseClip(int which);
+  void soundEffectPlay(const SoundEffect& e);
+
+  std::string TypeName() const override { return "AudioRelay"; }
+  static void Register(engine::TypeBuilder<AudioRelay>& t);
+
+ private:
+  AudioManager* Manager() const;
 };
 
 }  // namespace game

@@ -9,7 +9,9 @@ namespace game {
 
 void RegisterServicesComponents() {
   engine::RegisterAudioComponents();
+  engine::RegisterRecord<SoundEffect>("SoundEffect");
   engine::RegisterType<AudioManager>("AudioManager");
+  engine::RegisterType<AudioRelay>("AudioRelay");
   engine::RegisterType<VibratorManager>("VibratorManager");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Registers AudioManager and VibratorManager with the component registry. The app and the
+// Registers AudioManager, AudioRelay and VibratorManager with the component registry. The app and the
 // content check call it once at start-up; again is harmless.
 
 namespace game {

@@ -10,8 +10,8 @@ namespace game {
 
 bool VibratorManager::vibratorEnable = true;
 std::vector<std::function<void(bool)>> VibratorManager::OnSwitch;
-engine::Engine* VibratorManager::_engine = nullptr;
-VibratorManager* VibratorManager::_live = nullptr;
+engine::Handle<VibratorManager> VibratorManager::_live;
+bool VibratorManager::_known = false;
 
 namespace {
 void Tell(bool value) {
@@ -22,8 +22,17 @@ void Tell(bool value) {
 }
 }  // namespace
 
+bool VibratorManager::VibratorEnable() {
+  if (!_known) {
+    vibratorEnable = engine::Prefs::Shared().GetInt(kPrefKey, 1) == 1;
+    _known = true;
+  }
+  return vibratorEnable;
+}
+
 void VibratorManager::SetVibratorEnable(bool value) {
   vibratorEnable = value;
+  _known = true;
   engine::Prefs& prefs = engine::Prefs::Shared();
   prefs.SetInt(kPrefKey, value ? 1 : 0);
   prefs.Save();
@@ -33,21 +42,14 @@ void VibratorManager::SetVibratorEnable(bool value) {
 void VibratorManager::ReadSwitch() { SetVibratorEnable(engine::Prefs::Shared().GetInt(kPrefKey, 1) == 1); }
 
 void VibratorManager::Awake() {
-  _live = this;
-  _engine = &GetEngine();
+  _live = engine::Handle<VibratorManager>(this);
   ReadSwitch();
 }
 
-void VibratorManager::OnDestroy() {
-  if (_live != this) return;
-  _live = nullptr;
-  _engine = nullptr;
-}
-
 void VibratorManager::Trigger(int kind) {
-  if (_engine) {
-    Trigger(*_engine, kind);
-  } else if (!vibratorEnable) {
+  if (VibratorManager* live = _live.Get()) {
+    Trigger(live->GetEngine(), kind);
+  } else if (!VibratorEnable()) {
     engine::Log::Info("[VibratorManager]:VibratorEnable==False");
   } else {
     engine::Log::Warning("[VibratorManager]: no engine to play haptic " + std::to_string(kind) + " on");
@@ -55,7 +57,7 @@ void VibratorManager::Trigger(int kind) {
 }
 
 void VibratorManager::Trigger(engine::Engine& engine, int kind) {
-  if (!vibratorEnable) {
+  if (!VibratorEnable()) {
     engine::Log::Info("[VibratorManager]:VibratorEnable==False");
     return;
   }
@@ -67,12 +69,12 @@ void VibratorManager::Trigger(engine::Engine& engine, int kind) {
   engine::Log::Info("[VibratorManager]:Trigger" + std::to_string(kind));
 }
 
-void VibratorManager::Switch() { SetVibratorEnable(!vibratorEnable); }
+void VibratorManager::Switch() { SetVibratorEnable(!VibratorEnable()); }
 
 void VibratorManager::BindEvent(std::function<void(bool)> callback) {
   OnSwitch.push_back(std::move(callback));
   // Every bound callback hears the current value again, the new one first of all.
-  Tell(vibratorEnable);
+  Tell(VibratorEnable());
 }
 
 void VibratorManager::Register(engine::TypeBuilder<VibratorManager>& t) {

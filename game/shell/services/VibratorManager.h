@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace engine {
 class Engine;
@@ -24,12 +25,14 @@ class VibratorManager : public engine::Component {
  public:
   static constexpr const char* kPrefKey = "vibrate";
 
+  // Read from the store at creation of a manager, or at first use when no manager was created
+  // (so a scene without one still honours the player's switch).
   static bool vibratorEnable;
   // Told the new value whenever VibratorEnable is set. Callbacks live for the whole run:
   // they must hold handles, not raw pointers, to anything that may be destroyed.
   static std::vector<std::function<void(bool)>> OnSwitch;
 
-  static bool VibratorEnable() { return vibratorEnable; }
+  static bool VibratorEnable();
   static void SetVibratorEnable(bool value);
 
   static void Trigger(int kind);
@@ -38,6 +41,8 @@ class VibratorManager : public engine::Component {
   static void BindEvent(std::function<void(bool)> callback);
   // Reads the stored switch again (the main game controller does on every level load).
   static void ReadSwitch();
+  // Forgets what was read, so the next use reads the store (after the store was replaced).
+  static void ForgetSwitch() { _known = false; }
 
   // Scene bindings for the static operations.
   void TriggerKind(int kind) { Trigger(GetEngine(), kind); }
@@ -48,11 +53,12 @@ class VibratorManager : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
-  static engine::Engine* _engine;
-  static VibratorManager* _live;
+  // The latest created manager; a handle, so that a destroyed one (or one of an engine that is
+  // gone) is never used.
+  static engine::Handle<VibratorManager> _live;
+  static bool _known;  // vibratorEnable holds the store's value or one set since
 };
 
 }  // namespace game

@@ -7,6 +7,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/scene/ContentLibrary.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiComponents.h"
+#include "game/shell/services/ServicesComponents.h"
 #include "tests/game/services/ServicesFixture.h"
 
 namespace game {
@@ -45,7 +49,7 @@ TEST_F(AudioManagerTest, FreshInstallPlaysTheMusicAndShowsTheSoundOnButton) {
   EXPECT_FALSE(Clip(audio, 1)->IsPlaying());
   EXPECT_TRUE(onBtn->ActiveSelf());
   EXPECT_FALSE(ofBtn->ActiveSelf());
-  EXPECT_EQ(AudioManager::Instance(E()), audio);
+  EXPECT_EQ(AudioManager::Instance(), audio);
 }
 
 TEST_F(AudioManagerTest, MuteIsStoredAndSilencesPlayButNotStop) {
@@ -138,7 +142,7 @@ TEST_F(AudioManagerTest, FirstInstanceWinsAndSurvivesSceneLoads) {
   AudioManager* first = Build();
   E().SetSceneLoader([](engine::Scene&, std::string_view) { return true; });
   ASSERT_TRUE(E().LoadSceneNow("next"));
-  EXPECT_EQ(AudioManager::Instance(E()), first);
+  EXPECT_EQ(AudioManager::Instance(), first);
   EXPECT_TRUE(Clip(first, 0)->IsPlaying());
 
   auto* second = E().CreateGameObject("Audio2");
@@ -146,7 +150,30 @@ TEST_F(AudioManagerTest, FirstInstanceWinsAndSurvivesSceneLoads) {
   engine::Handle<engine::GameObject> secondHandle(second);
   driver->StepFrame();
   EXPECT_FALSE(secondHandle.IsAlive());
-  EXPECT_EQ(AudioManager::Instance(E()), first);
+  EXPECT_EQ(AudioManager::Instance(), first);
+}
+
+TEST_F(AudioManagerTest, SceneFilesBindTheButtonsAndLevelsPlayThroughTheRelay) {
+  RegisterServicesComponents();
+  RegisterServicesComponents();  // harmless twice
+  engine::RegisterUiComponents();
+  auto& content = E().AddSubsystem<engine::ContentLibrary>(E(), TP_SOURCE_DIR "/tests/game/services/fixtures");
+  ASSERT_TRUE(content.LoadScene("scenes/audio"));
+  driver->StepFrame();
+  auto* audio = E().FindObjectOfType<AudioManager>();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_EQ(audio->audioSourceList.size(), 3u);
+  EXPECT_TRUE(Clip(audio, 0)->IsPlaying());
+
+  E().FindByPath("Level")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(Clip(audio, 1)->IsPlaying());
+  EXPECT_TRUE(Clip(audio, 2)->IsPlaying());
+  EXPECT_TRUE(Clip(audio, 2)->loop);
+
+  E().FindByPath("Settings/On")->GetComponent<engine::Button>()->Press();
+  EXPECT_TRUE(audio->isMute());
+  EXPECT_FALSE(Clip(audio, 0)->IsPlaying());
+  EXPECT_TRUE(E().FindByPath("Settings/Off")->ActiveSelf());
 }
 
 }  // namespace

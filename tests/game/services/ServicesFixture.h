@@ -37,7 +37,7 @@ class ServicesFixture : public ::testing::Test {
     std::filesystem::remove(_file);
     ReopenPrefs();
     VibratorManager::OnSwitch.clear();
-    VibratorManager::vibratorEnable = true;
+    VibratorManager::ForgetSwitch();  // the store of this test decides
     driver = std::make_unique<engine::TestDriver>();
     Prepare(*driver);
   }

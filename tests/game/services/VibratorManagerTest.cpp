@@ -70,5 +70,26 @@ TEST_F(VibratorManagerTest, BindEventTellsTheNewCallbackAtOnce) {
   EXPECT_EQ(first.back(), true);
 }
 
+TEST_F(VibratorManagerTest, TriggerWithoutALiveManagerPlaysNothing) {
+  Create();
+  Restart();  // the manager went with its engine
+  engine::LogCapture log;
+  VibratorManager::Trigger(4);
+  EXPECT_TRUE(played.empty());
+  EXPECT_TRUE(log.Contains("no engine to play haptic 4 on"));
+  // The engine-taking form needs no manager at all.
+  VibratorManager::Trigger(E(), 4);
+  EXPECT_EQ(played, std::vector<engine::HapticKind>{engine::HapticKind::Success});
+}
+
+TEST_F(VibratorManagerTest, WithoutAManagerTheStoredSwitchStillHolds) {
+  prefs->SetInt(VibratorManager::kPrefKey, 0);
+  VibratorManager::ForgetSwitch();
+  engine::LogCapture log;
+  VibratorManager::Trigger(E(), 5);
+  EXPECT_TRUE(played.empty());
+  EXPECT_TRUE(log.Contains("[VibratorManager]:VibratorEnable==False"));
+}
+
 }  // namespace
 }  // namespace game

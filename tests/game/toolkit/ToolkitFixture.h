@@ -37,7 +37,7 @@ class ToolkitFixture : public ::testing::Test {
   ToolkitFixture() : prefs("") {
     engine::Prefs::SetShared(&prefs);
     VibratorManager::OnSwitch.clear();
-    VibratorManager::vibratorEnable = true;
+    VibratorManager::ForgetSwitch();  // the store of this test decides
     engine::InstallUi(d.engine);
     engine::GestureSystem::Of(d.engine);
     engine::DeviceSensors::Of(d.engine).SetHaptics(std::make_unique<RecordingHaptics>(played));

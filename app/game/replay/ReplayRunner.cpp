@@ -1,7 +1,5 @@
 #include "app/game/replay/ReplayRunner.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -9,7 +7,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "app/game/replay/ReplayScript.h"
@@ -18,7 +15,6 @@
 #include "engine/core/InputEvent.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/files/DataFolder.h"
 #include "engine/input/DeviceSensors.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
@@ -44,26 +40,6 @@ constexpr float kCanvasWidth = 1080.0f;
 constexpr float kCanvasHeight = 1920.0f;
 // The clock every replay starts with, so that clock puzzles replay the same on any day.
 constexpr LocalTime kReplayClock{10, 10};
-
-// A fresh folder under the system temporary folder, removed with this object.
-class ThrowawayFolder {
- public:
-  ThrowawayFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tp-replay-XXXXXX").string();
-    if (mkdtemp(pattern.data())) _path = pattern;
-  }
-  ~ThrowawayFolder() {
-    if (_path.empty()) return;
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);
-  }
-  ThrowawayFolder(const ThrowawayFolder&) = delete;
-  ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
-  const fs::path& Path() const { return _path; }
-
- private:
-  fs::path _path;
-};
 
 // The level prefabs in play order: content/prefabs/levels/*.json sorted by file name.
 std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
@@ -234,8 +210,6 @@ bool LevelReportedSuccess(const LevelManager& manager) {
 struct RestoreGlobals {
   ~RestoreGlobals() {
     DeviceClock::Reset();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
   }
 };
 
@@ -249,21 +223,8 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
     return kExitError;
   }
 
-  ThrowawayFolder folder;
-  if (folder.Path().empty()) {
-    engine::Log::Error("Replay: cannot create a temporary data folder");
-    return kExitError;
-  }
-  auto data = engine::DataFolder::Open(folder.Path());
-  if (!data.ok()) {
-    engine::Log::Error("Replay: " + data.error());
-    return kExitError;
-  }
   RestoreGlobals restore;
-  engine::DataFolder::SetShared(&data.value());
-  engine::Prefs prefs(folder.Path() / "prefs.sqlite");
-  engine::Prefs::SetShared(&prefs);
-  prefs.SetInt(TagIDs::savedLevelNum, options.level);
+  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, options.level);
   DeviceClock::SetFixed(kReplayClock);
 
   ui::RegisterPanelComponents();

@@ -4,9 +4,9 @@
 // The level runs in a small host scene of its own: a canvas with the level container, the
 // question line above it, a LevelManager listing every prefab of content/prefabs/levels/ in
 // file-name order (level n is the n-th file), a LanguageManager and the device services. The
-// preference store and data folder are a fresh temporary folder, removed afterwards, so a replay
-// never touches saved progress. The level counts as solved when a CorrectManager of the live
-// level copy has fired its success sequence.
+// caller opens the shared preference store in a ThrowawayFolder, so that a replay never touches
+// saved progress. The level counts as solved when a CorrectManager of the live level copy has
+// fired its success sequence.
 
 #include <string>
 
@@ -28,8 +28,8 @@ struct ReplayOptions {
   double dt = 1.0 / 60.0;
 };
 
-// Call after the engine's subsystems (renderer, UI, input) are installed and before any scene is
-// loaded. Returns kExitSolved, kExitNotSolved or kExitError (unreadable script, unknown level,
+// Call after the engine's subsystems (renderer, UI, input) are installed, the component types are
+// registered and the shared preference store is open, before any scene is loaded. Returns kExitSolved, kExitNotSolved or kExitError (unreadable script, unknown level,
 // host scene refused: the reason is in the log).
 int RunReplay(engine::Engine& engine, const ReplayOptions& options);
 

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
   // A replay never touches saved progress: it plays in a temporary data folder of its own.
   std::optional<game::replay::ThrowawayFolder> replayFolder;
   if (cli.Has("replay")) replayFolder.emplace();
-  auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : cli.Get("data-dir"));
+  auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : std::filesystem::path(cli.Get("data-dir")));
   if (!dataFolder) {
     std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
     return 1;

@@ -72,7 +72,7 @@ std::string HostSceneText(const std::vector<std::string>& levels) {
             {"components", {{{"type", "Image"}, {"fields", {{"sprite", "sprites/game/background_room.svg"}, {"raycastTarget", false}}}}}}},
            {{"name", "LevelParent"}, {"rect", fill}},
            {{"name", "Question"},
-            {"rect", {{"anchoredPosition", {0, 780}}, {"sizeDelta", {980, 160}}}},
+            {"rect", {{"anchoredPosition", {0, 630}}, {"sizeDelta", {980, 160}}}},
             {"components",
              {{{"type", "Text"},
                {"fields",

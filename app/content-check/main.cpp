@@ -19,6 +19,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
+#include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
 int main(int argc, char** argv) {
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
   game::RegisterShellComponents();
   game::RegisterServicesComponents();
   game::RegisterToolkitComponents();
+  OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
 

@@ -27,6 +27,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
+#include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "ui/PanelComponents.h"
 #include "engine/audio/AudioComponents.h"
@@ -201,6 +202,7 @@ int main(int argc, char** argv) {
   game::RegisterShellComponents();
   game::RegisterServicesComponents();
   game::RegisterToolkitComponents();
+  OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);

@@ -36,7 +36,7 @@ engine::Text* AddText(engine::GameObject* go, const std::string& text, float siz
 
 engine::Button* AddDialogButton(engine::Engine& engine, const char* name, engine::GameObject* parent, float x,
                                 const char* sprite, const std::string& label) {
-  engine::GameObject* go = AddRect(engine, name, parent, {x, -170}, {300, 110});
+  engine::GameObject* go = AddRect(engine, name, parent, {x, -200}, {300, 110});
   go->AddComponent<engine::Image>()->sprite = sprite;
   auto* button = go->AddComponent<engine::Button>();
   engine::GameObject* text = AddRect(engine, "Text", go, {0, 0}, {300, 110});
@@ -96,13 +96,13 @@ void PurchaseButton::OpenDialog() {
   black->GetRectTransform()->anchorMin = {0, 0};
   black->GetRectTransform()->anchorMax = {1, 1};
   black->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.7f);
-  engine::GameObject* box = AddRect(engine, "Box", root, {0, 0}, {860, 560});
+  engine::GameObject* box = AddRect(engine, "Box", root, {0, 0}, {860, 660});
   box->AddComponent<engine::Image>()->sprite = "sprites/game/panels/dialog_box.svg";
-  AddText(AddRect(engine, "Title", box, {0, 190}, {780, 90}), "Confirm purchase", 52,
+  AddText(AddRect(engine, "Title", box, {0, 262}, {780, 90}), "Confirm purchase", 52,
           engine::Color::FromRgba8(60, 50, 90))->fontStyle = engine::FontStyle::Bold;
-  AddText(AddRect(engine, "Product", box, {0, 60}, {780, 90}), title.empty() ? productId : title, 46,
+  AddText(AddRect(engine, "Product", box, {0, 90}, {780, 90}), title.empty() ? productId : title, 46,
           engine::Color::FromRgba8(60, 50, 90));
-  AddText(AddRect(engine, "Price", box, {0, -40}, {780, 80}), price, 44, engine::Color::FromRgba8(40, 140, 70));
+  AddText(AddRect(engine, "Price", box, {0, -20}, {780, 80}), price, 44, engine::Color::FromRgba8(40, 140, 70));
   AddDialogButton(engine, "Cancel", box, -180, "sprites/game/panels/button_secondary.svg", "Cancel")
       ->onClick.AddListener([] { StoreService::Shared().Cancel(); });
   AddDialogButton(engine, "Buy", box, 180, "sprites/game/panels/button_primary.svg", "Buy")

@@ -10,7 +10,7 @@
 #include "game/shell/controller/RateManager.h"
 #include "game/shell/controller/RdmSdkManager.h"
 #include "game/shell/controller/SmallComponents.h"
-#include "sdk/orvel/RdmSdkAdvertisement.h"
+#include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
 namespace game {
@@ -18,6 +18,7 @@ namespace game {
 void RegisterControllerComponents() {
   ui::RegisterPanelComponents();
   RegisterShellComponents();
+  OrvelNS::RegisterOrvelComponents();  // the scene carries the ad service
   if (engine::TypeRegistry::Instance().Find(typeid(OrgUIManager))) return;
   engine::RegisterEnum<BoxStyle>("BoxStyle",
                                  {{"Style1", BoxStyle::Style1}, {"Style2", BoxStyle::Style2}, {"Style3", BoxStyle::Style3}});
@@ -31,8 +32,6 @@ void RegisterControllerComponents() {
   engine::RegisterType<MergePanel>("MergePanel");
   engine::RegisterType<ADTimeLimitBtn>("ADTimeLimitBtn");
   engine::RegisterType<Test>("Test");
-  if (!engine::TypeRegistry::Instance().Find(typeid(OrvelNS::RdmSdkAdvertisement)))
-    engine::RegisterType<OrvelNS::RdmSdkAdvertisement>("RdmSdkAdvertisement");
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the game-screen components (controller, loading panel, rating prompt, key store,
-// small shell components) for scene files. Also registers the ad service component of the
-// ads SDK under "RdmSdkAdvertisement" when nothing else has, so the game scene can carry it.
+// small shell components) for scene files, with the panel, shell and ads-SDK types the game
+// scene also holds.
 
 namespace game {
 

@@ -24,6 +24,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
@@ -151,6 +152,17 @@ class MainSceneFixture : public ::testing::Test {
     auto* button = go->GetComponent<engine::Button>();
     ASSERT_NE(button, nullptr) << path;
     button->Press();
+  }
+  // A real tap (pointer down and up through the event system) on the centre of a UI object.
+  void TapOn(const engine::GameObject& go) {
+    engine::RectTransform* rect = go.GetRectTransform();
+    ASSERT_NE(rect, nullptr);
+    const engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>(true);
+    ASSERT_NE(canvas, nullptr);
+    const engine::Rect r = rect->GetRect();
+    const engine::Vector2 centre =
+        canvas->RootCanvas().LocalToScreen(*rect).TransformPoint({r.x + r.width / 2, r.y + r.height / 2});
+    driver->Tap(centre);
   }
   static bool Shown(const engine::Handle<engine::GameObject>& go) { return go.Get() && go->ActiveInHierarchy(); }
   std::string Text(const engine::Handle<engine::Text>& t) { return t.Get() ? t->text : "<null>"; }

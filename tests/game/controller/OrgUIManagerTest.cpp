@@ -40,6 +40,19 @@ TEST_F(OrgUIManagerTest, ANewPlayerStartsWithOneAndAHalfKeysAndTheFirstHintCosts
   EXPECT_FALSE(controller->noKeyAD);
 }
 
+TEST_F(OrgUIManagerTest, TheLoadingScreenTakesTapsUntilItHasGoneThenTheHudAnswersThem) {
+  Start();
+  TapOn(controller->hintButton->GetGameObject());
+  EXPECT_FALSE(Shown(controller->tipPanel));
+  Step(4.0);
+  TapOn(controller->hintButton->GetGameObject());
+  EXPECT_TRUE(Shown(controller->tipPanel));
+  TapOn(*Find("Canvas/TipPanel/Back/UnlockBtn"));
+  EXPECT_EQ(Text(controller->keyText), "X0");
+  TapOn(*Find("Canvas/TipPanel/Back/CloseBtn"));
+  EXPECT_FALSE(Shown(controller->tipPanel));
+}
+
 TEST_F(OrgUIManagerTest, AtLevel41TooFewKeysOpenTheNoKeyPanelThenTheVideoThenTheHint) {
   Start([](engine::Prefs& p) {
     p.SetInt("savedLevelNum", 41);
@@ -257,7 +270,7 @@ TEST_F(OrgUIManagerTest, VibrationAndSoundSwitchesSurviveARestart) {
   EXPECT_TRUE(Shown(controller->close));
   EXPECT_FALSE(VibratorManager::VibratorEnable());
   EXPECT_EQ(prefs->GetInt("vibrate", -1), 0);
-  AudioManager* audio = AudioManager::Instance(driver->engine);
+  AudioManager* audio = AudioManager::Instance();
   ASSERT_NE(audio, nullptr);
   EXPECT_TRUE(audio->isMute());
   EXPECT_FALSE(Find("Canvas/SetPanel/SetBG/SoundOnBtn")->ActiveSelf());

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/controller/LoadingPanel.h"
 #include "game/shell/controller/RateBoxUI.h"
+#include "game/shell/controller/SmallComponents.h"
 #include "tests/game/controller/ControllerFixture.h"
 
 namespace game::testing {
@@ -121,6 +122,40 @@ TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayA
   Step(0.5);
   EXPECT_FALSE(rate->spawnedBox.Get());
   EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ScreensTest, AMergePanelEntersTheNextLevelWhenHiddenButNotWhenDestroyed) {
+  Start();
+  auto* merge = driver->engine.CreateGameObject("Merge");
+  merge->AddComponent<MergePanel>();
+  engine::GameObject* level = LevelManager::instance->lastClonedLevel.Get();
+  merge->SetActive(false);
+  engine::GameObject* next = LevelManager::instance->lastClonedLevel.Get();
+  EXPECT_NE(next, level);
+  merge->SetActive(true);
+  driver->engine.Destroy(merge);
+  driver->StepFrame();
+  EXPECT_EQ(LevelManager::instance->lastClonedLevel.Get(), next);
+}
+
+TEST_F(ScreensTest, AttachedTimersReportProgressAndDieWithTheirOwner) {
+  Start();
+  auto* owner = driver->engine.CreateGameObject("Owner")->AddComponent<MergePanel>();
+  int done = 0;
+  float last = -1.0f;
+  TimerExtensions::AttachTimer(*owner, 0.5f, [&] { ++done; }, [&](float elapsed) { last = elapsed; });
+  Step(0.25);
+  EXPECT_NEAR(last, 0.25f, 0.06f);
+  Step(0.4);
+  EXPECT_EQ(done, 1);
+  const float atEnd = last;
+  Step(0.2);
+  EXPECT_EQ(last, atEnd);  // progress stops with the timer
+
+  TimerExtensions::AttachTimer(*owner, 0.5f, [&] { ++done; });
+  driver->engine.Destroy(&owner->GetGameObject());
+  Step(1.0);
+  EXPECT_EQ(done, 1);
 }
 
 }  // namespace

@@ -70,7 +70,10 @@ std::string HostSceneText(const std::vector<std::string>& levels) {
           {{{"name", "Background"},
             {"rect", fill},
             {"components", {{{"type", "Image"}, {"fields", {{"sprite", "sprites/game/background_room.svg"}, {"raycastTarget", false}}}}}}},
-           {{"name", "LevelParent"}, {"rect", fill}},
+           // The same container as the game scene's: the band between the top bar and the
+           // hint buttons, so that a level sits where it sits in play.
+           {{"name", "LevelParent"},
+            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {0, 55}}, {"sizeDelta", {0, -970}}}}},
            {{"name", "Question"},
             {"rect", {{"anchoredPosition", {0, 630}}, {"sizeDelta", {980, 160}}}},
             {"components",
@@ -96,7 +99,9 @@ struct Due {
 
 class Timeline {
  public:
-  Timeline(double dt, engine::Vector2 windowSize) : _dt(dt), _window(windowSize) {}
+  // `level` is the live level's root: script points are in its space.
+  Timeline(double dt, engine::Vector2 windowSize, const engine::Transform& level)
+      : _dt(dt), _window(windowSize), _level(level) {}
 
   void Add(const Action& a) {
     const long long f = FrameOf(a.t);
@@ -177,9 +182,11 @@ class Timeline {
   long long FrameOf(double seconds) const { return std::llround(seconds / _dt); }
 
  private:
-  // Canvas point (origin at the centre, y up) to window pixels (y down), through the same
-  // letterboxed fit the canvas is drawn with.
-  engine::Vector2 Window(engine::Vector2 canvas) const {
+  // Level point to window pixels (y down): through the level root onto the canvas (whose world
+  // origin is its centre, one unit per reference pixel), then the letterboxed fit the canvas is
+  // drawn with.
+  engine::Vector2 Window(engine::Vector2 levelPoint) const {
+    const engine::Vector2 canvas = _level.TransformPoint(levelPoint);
     const float scale = std::min(_window.x / kCanvasWidth, _window.y / kCanvasHeight);
     return {_window.x * 0.5f + canvas.x * scale, _window.y * 0.5f - canvas.y * scale};
   }
@@ -192,6 +199,7 @@ class Timeline {
 
   double _dt;
   engine::Vector2 _window;
+  const engine::Transform& _level;
   std::vector<Due> _due;
   size_t _next = 0;
   int _order = 0;
@@ -258,7 +266,7 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[options.level - 1] + ") with " +
                     options.scriptFile);
 
-  Timeline timeline(options.dt, engine::Display::Of(engine).Size());
+  Timeline timeline(options.dt, engine::Display::Of(engine).Size(), *manager->curLevelTrans());
   for (const Action& a : script->actions) timeline.Add(a);
   timeline.Sort();
 

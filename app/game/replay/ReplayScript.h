@@ -2,9 +2,8 @@
 // An input script for one level: timed pointer, finger, key, sensor and clock actions, read
 // from the JSON format documented in content/replays/README.md.
 //
-// Pointer positions are canvas points of the 1080 x 1920 reference canvas, origin at its
-// centre, y up (the same units as a level's anchored positions); the runner maps them onto the
-// window.
+// Pointer positions are points of the level's own space: the anchored positions of the level
+// file (reference pixels from the level's centre, y up); the runner maps them onto the window.
 
 #include <optional>
 #include <string>

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -42,6 +43,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
 #include "engine/ui/UiSystem.h"
+#include "app/game/replay/ReplayRunner.h"
+#include "app/game/replay/ThrowawayFolder.h"
 
 namespace {
 
@@ -61,6 +64,9 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("log-file", "FILE", "also append the log to FILE")
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
+      .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
+      .AddOption("level", "N", "level played by --replay", "1")
+      .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("help", "print this help");
 }
 
@@ -98,7 +104,7 @@ int main(int argc, char** argv) {
     auto n = cli.GetInt("frames");
     if (!n || *n < 0) return UsageError(cli, n ? "--frames must be 0 or more" : cli.Error());
     frames = *n;
-  } else if (headless) {
+  } else if (headless && !cli.Has("replay")) {
     return UsageError(cli, "--headless needs --frames N");
   }
   // A headless run plays its sounds through SDL's silent driver (no sound card is probed).
@@ -123,7 +129,10 @@ int main(int argc, char** argv) {
   // Files and preferences: the data folder (--data-dir or the default), the streaming assets and
   // the preference store inside the data folder. They are declared before the engine so that
   // they outlive every component that reads them during teardown.
-  auto dataFolder = engine::DataFolder::Open(cli.Get("data-dir"));
+  // A replay never touches saved progress: it plays in a temporary data folder of its own.
+  std::optional<game::replay::ThrowawayFolder> replayFolder;
+  if (cli.Has("replay")) replayFolder.emplace();
+  auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : std::filesystem::path(cli.Get("data-dir")));
   if (!dataFolder) {
     std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
     return 1;
@@ -195,6 +204,15 @@ int main(int argc, char** argv) {
   platform::RegisterStoreComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
+  if (cli.Has("replay")) {
+    auto level = cli.GetInt("level");
+    if (!headless) return UsageError(cli, "--replay needs --headless");
+    if (!level) return UsageError(cli, cli.Error());
+    game::replay::ReplayOptions replay{static_cast<int>(*level), cli.Get("replay"), cli.Has("expect-solved"), *dt};
+    const int result = game::replay::RunReplay(engine, replay);
+    if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
+    return result;
+  }
   // The ads-and-analytics facade comes up before the game scene, whose ad service uses it; it
   // survives scene loads.
   engine.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();

@@ -1,0 +1,63 @@
+#pragma once
+// An input script for one level: timed pointer, finger, key, sensor and clock actions, read
+// from the JSON format documented in content/replays/README.md.
+//
+// Pointer positions are points of the level's own space: the anchored positions of the level
+// file (reference pixels from the level's centre, y up); the runner maps them onto the window.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace game::replay {
+
+enum class ActionKind {
+  Down,     // finger goes down at `at`
+  Move,     // finger moves to `at`
+  Up,       // finger lifts at `at`
+  Tap,      // down, then up one frame later, at `at`
+  Drag,     // down at `from`, moves each frame to `to` over `seconds`, holds `hold` s, up
+  KeyDown,  // `key` pressed (held until KeyUp)
+  KeyUp,
+  Key,      // press and release one frame later
+  Pose,     // device pose: `pose` is Device, FaceUp, Upright, UpsideDown, LeftEdgeDown, RightEdgeDown
+  Shake,    // `on`: the phone shakes while on
+  Charger,  // `on`: the charger is plugged in
+  Loud,     // `on`: the microphone hears a loud sound
+  Clock,    // the device clock reads `time` ("HH:MM", 24-hour) from now on
+};
+
+struct Action {
+  double t = 0.0;  // seconds from the start of the level
+  ActionKind kind = ActionKind::Tap;
+  int finger = 0;
+  engine::Vector2 at;
+  engine::Vector2 from;
+  engine::Vector2 to;
+  double seconds = 0.3;  // Drag: time from down to the last move
+  double hold = 0.0;     // Drag: still time before lifting
+  int keyCode = 0;
+  std::string pose;
+  bool on = true;
+  int hour = 0;
+  int minute = 0;
+};
+
+struct Script {
+  std::string description;
+  double duration = 0.0;  // seconds played in all; at least the last action + 3 s when absent
+  std::vector<Action> actions;  // sorted by t (stable)
+};
+
+// Parses a script; on failure returns nullopt and sets `error` to "<file>: <json path>: what was
+// expected".
+std::optional<Script> ParseScript(const std::string& text, const std::string& fileName, std::string& error);
+std::optional<Script> LoadScript(const std::string& file, std::string& error);
+
+// SDL key code for a key name: one printable character ("t", "1") or a name ("space",
+// "return", "escape", "left", "right", "up", "down", "f1"); 0 when unknown.
+int KeyCodeFor(const std::string& name);
+
+}  // namespace game::replay

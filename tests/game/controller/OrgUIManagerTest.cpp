@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "game/shell/CorrectManager.h"
+#include "game/shell/LanguageManager.h"
 #include "game/shell/services/AudioManager.h"
 #include "game/shell/services/VibratorManager.h"
 #include "tests/game/controller/ControllerFixture.h"
@@ -20,7 +22,8 @@ TEST_F(OrgUIManagerTest, ANewPlayerStartsWithOneAndAHalfKeysAndTheFirstHintCosts
   Start();
   EXPECT_EQ(Text(controller->levelText), "Level 1");
   EXPECT_EQ(Text(controller->keyText), "X1.5");
-  EXPECT_EQ(Text(controller->questionText), "Solve the puzzle!");
+  EXPECT_FALSE(LanguageManager::GetText(1, "Question").empty());
+  EXPECT_EQ(Text(controller->questionText), LanguageManager::GetText(1, "Question"));
   Press(controller->hintButton);
   EXPECT_TRUE(Shown(controller->tipPanel));
   EXPECT_EQ(Text(controller->tipNeedKeysText), "X1.5");
@@ -141,9 +144,10 @@ TEST_F(OrgUIManagerTest, SolvingALevelShowsFireworksThenThePassPanelTwoSecondsLa
   UseLevelCount(20);
   engine::GameObject* level = LevelManager::instance->lastClonedLevel.Get();
   ASSERT_NE(level, nullptr);
-  auto* solve = level->FindChild("SolveBtn");
-  ASSERT_NE(solve, nullptr);
-  solve->GetComponent<engine::Button>()->Press();
+  // What a level script does when its puzzle is solved.
+  auto* correct = level->GetComponentInChildren<CorrectManager>();
+  ASSERT_NE(correct, nullptr);
+  correct->passLevel();
   driver->StepFrame();
   EXPECT_TRUE(Shown(controller->fireworks));
   EXPECT_EQ(SavedLevel(), 12);

@@ -192,7 +192,8 @@ TEST(ShippedTextTables, LoadWithEveryColumnFilled) {
   ASSERT_TRUE(ReadTextResource("Xml/XmlTitelData", xml, error)) << error;
   TitlesResult titles = ParseTitles(xml, "XmlTitelData.xml");
   EXPECT_EQ(titles.error, "");
-  EXPECT_EQ(titles.titles.size(), 7u);
+  // The seven rank titles (ids 1 to 7) come first; level titles follow them.
+  for (int rank = 1; rank <= 7; ++rank) EXPECT_TRUE(titles.titles.count(rank)) << "rank title " << rank;
   SetTextResourceRoot({});
 }
 

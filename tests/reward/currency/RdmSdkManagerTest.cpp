@@ -48,6 +48,19 @@ TEST_F(RdmSdkManagerTest, AttributionStartsTheSdkWithTheNetworkAsChannel) {
   EXPECT_EQ(bridge->Config()->GetAllCurrency().size(), 3u);
 }
 
+TEST_F(RdmSdkManagerTest, StartUpConnectsTheRewardSdkToTheAdsSdk) {
+  CreateManagers();
+  driver.StepFrame();  // Start
+  OrvelNS::OrvelBase::debug = true;
+  EXPECT_TRUE(RdmNS::RdmLogSwitch::IsOn());
+  OrvelNS::OrvelBase::debug = false;
+  EXPECT_FALSE(RdmNS::RdmLogSwitch::IsOn());
+  ASSERT_TRUE(OrvelNS::RdmSdkAdvertisement::watchedVideoCounter);
+  const int before = RdmNS::RdmApi::GetShowAdNumber();
+  OrvelNS::RdmSdkAdvertisement::watchedVideoCounter();
+  EXPECT_EQ(RdmNS::RdmApi::GetShowAdNumber(), before + 1);
+}
+
 TEST_F(RdmSdkManagerTest, AFailedStartIsLoggedAndTheModeStaysClosed) {
   transport->responder = [](const RdmNS::test::SentRequest&) { return std::optional(RdmNS::test::Refused()); };
   CreateManagers();

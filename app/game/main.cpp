@@ -26,6 +26,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
+#include "reward/currency/RewardCurrencyComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "ui/PanelComponents.h"
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
   OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
+  reward::RegisterRewardCurrencyComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   if (cli.Has("replay")) {

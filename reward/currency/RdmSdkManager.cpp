@@ -8,6 +8,7 @@
 #include "engine/render/Display.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/shell/controller/LoadingPanel.h"
+#include "game/shell/controller/RdmSdkManager.h"
 #include "platform/notifications/AndroidNotificationSender.h"
 #include "reward/currency/CurrencyCollectManager.h"
 #include "sdk/orvel/AttributionHelper.h"
@@ -66,6 +67,17 @@ void RdmSdkManager::Register(engine::TypeBuilder<RdmSdkManager>&) {}
 void RdmSdkManager::Awake() {
   Instance = this;
   game::LoadingPanel::ShowPanel({});
+  // The level flow asks the game shell's reward door; from now on it is answered here.
+  game::RdmSdkManager::SetBridge(
+      {[] { return IsFxOpen(); },
+       [](ui::CurrencyName currency, const std::string& eventName, Callback onHide) {
+         std::optional<RdmEventName> event = RdmEventNameFromText(eventName);
+         if (!event) {
+           engine::Log::Error("RdmSdkManager: the level flow asked for an unknown event " + eventName);
+           return false;
+         }
+         return TryToShowRewardPanel(currency, *event, std::move(onHide));
+       }});
 }
 
 void RdmSdkManager::Start() {
@@ -86,7 +98,9 @@ void RdmSdkManager::Start() {
 }
 
 void RdmSdkManager::OnDestroy() {
-  if (Instance.Get() == this) Instance = nullptr;
+  if (Instance.Get() != this) return;
+  Instance = nullptr;
+  game::RdmSdkManager::SetBridge({});
 }
 
 void RdmSdkManager::GetAttribution(const OrvelNS::AttributionInfo& info) {

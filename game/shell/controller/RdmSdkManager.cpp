@@ -19,10 +19,25 @@ void RdmSdkManager::Register(engine::TypeBuilder<RdmSdkManager>&) {}
 
 void RdmSdkManager::Awake() { LoadingPanel::ShowPanel({}); }
 
-bool RdmSdkManager::IsFxOpen() { return false; }
+namespace {
+RdmSdkManager::Bridge& InstalledBridge() {
+  static RdmSdkManager::Bridge bridge;
+  return bridge;
+}
+}  // namespace
 
-bool RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName, RdmEventName, std::function<void()>) {
-  return false;
+void RdmSdkManager::SetBridge(Bridge bridge) { InstalledBridge() = std::move(bridge); }
+
+bool RdmSdkManager::IsFxOpen() {
+  const auto& bridge = InstalledBridge();
+  return bridge.isFxOpen && bridge.isFxOpen();
+}
+
+bool RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName currency, RdmEventName eventName,
+                                         std::function<void()> onRewardPanelHide) {
+  const auto& bridge = InstalledBridge();
+  if (!bridge.tryToShowRewardPanel) return false;
+  return bridge.tryToShowRewardPanel(currency, RdmEventNameText(eventName), std::move(onRewardPanelHide));
 }
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
-// The game's door to the reward mode, as far as the level flow needs it. This build has no
-// reward bridge yet: the mode never opens, no reward panel is offered, and the plain pass panel
-// shows after every level. The bridge replaces this class with the same static surface.
+// The game's door to the reward mode, as far as the level flow needs it. Without a reward
+// bridge the mode never opens, no reward panel is offered, and the plain pass panel shows after
+// every level; a bridge that comes up with the scene installs itself through SetBridge and the
+// same static surface then forwards to it.
 //
 // The component itself is the object that comes up with the game scene: at creation it shows
 // the loading panel, as the bridge will.
@@ -33,6 +34,15 @@ class RdmSdkManager : public engine::Component {
   // or offered; when false, `onRewardPanelHide` is dropped and never runs.
   static bool TryToShowRewardPanel(ui::CurrencyName currency, RdmEventName eventName,
                                    std::function<void()> onRewardPanelHide);
+
+  // What a reward bridge answers in place of the closed mode. The event goes by its text.
+  struct Bridge {
+    std::function<bool()> isFxOpen;
+    std::function<bool(ui::CurrencyName, const std::string& eventName, std::function<void()>)>
+        tryToShowRewardPanel;
+  };
+  // Installs (or, with an empty Bridge, removes) the bridge the statics forward to.
+  static void SetBridge(Bridge bridge);
 
   static void Register(engine::TypeBuilder<RdmSdkManager>& t);
   std::string TypeName() const override { return "RdmSdkManager"; }

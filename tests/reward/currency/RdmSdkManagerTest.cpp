@@ -1,5 +1,7 @@
 #include "reward/currency/RdmSdkManager.h"
 
+#include "game/shell/controller/RdmSdkManager.h"
+
 #include "engine/render/Display.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
@@ -135,6 +137,21 @@ TEST_F(RdmSdkManagerTest, UnlandedPanelsAreLoggedNoOpsAndTheWalletNoOpHappensOnc
   Open();
   EXPECT_EQ(capture.Count("RdmSdkManager: reward entry centre not available"), 2u);
   EXPECT_EQ(capture.Count("RdmSdkManager: PayPal wallet panel not available"), 1u);
+}
+
+// The level flow reaches the reward mode through the game shell's door; with the bridge up it
+// answers from the bridge, and after the bridge is gone the door is closed again.
+TEST_F(RdmSdkManagerTest, TheGameShellDoorForwardsToTheBridgeWhileItExists) {
+  AddCollectPanels();
+  Open();
+  EXPECT_TRUE(game::RdmSdkManager::IsFxOpen());
+  EXPECT_TRUE(game::RdmSdkManager::TryToShowRewardPanel(CurrencyName::PayPal, game::RdmEventName::PassPP, nullptr));
+  EXPECT_TRUE(panels[0]->isShowIng);
+  EXPECT_EQ(std::any_cast<RdmEventName>(panels[0]->Args.at(0)), RdmEventName::PassPP);
+
+  driver.engine.DestroyImmediate(&bridge->GetGameObject());
+  EXPECT_FALSE(game::RdmSdkManager::IsFxOpen());
+  EXPECT_FALSE(game::RdmSdkManager::TryToShowRewardPanel(CurrencyName::PayPal, game::RdmEventName::PassPP, nullptr));
 }
 
 TEST_F(RdmSdkManagerTest, ClosedModeReturnsFalseAndNeverRunsTheHideCallback) {

@@ -14,6 +14,13 @@
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenShowcase.h"
+#include "game/shell/ShellComponents.h"
+#include "game/shell/controller/ControllerComponents.h"
+#include "game/shell/services/ServicesComponents.h"
+#include "game/toolkit/ToolkitComponents.h"
+#include "platform/store/PurchaseButton.h"
+#include "sdk/orvel/OrvelComponents.h"
+#include "ui/PanelComponents.h"
 
 int main(int argc, char** argv) {
   engine::CommandLine cli("content-check");
@@ -39,6 +46,13 @@ int main(int argc, char** argv) {
   engine::RegisterInputComponents();
   engine::RegisterAudioComponents();
   engine::RegisterEffectsComponents();
+  ui::RegisterPanelComponents();
+  game::RegisterShellComponents();
+  game::RegisterServicesComponents();
+  game::RegisterToolkitComponents();
+  OrvelNS::RegisterOrvelComponents();
+  game::RegisterControllerComponents();
+  platform::RegisterStoreComponents();
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();
   engine::ContentCheckResult result = engine::CheckContent(root);

@@ -12,10 +12,23 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/files/DataFolder.h"
+#include "engine/files/StreamingAssets.h"
+#include "engine/prefs/Prefs.h"
+#include "game/shell/ShellComponents.h"
+#include "game/shell/controller/ControllerComponents.h"
+#include "game/shell/services/ServicesComponents.h"
+#include "game/toolkit/ToolkitComponents.h"
+#include "platform/store/PurchaseButton.h"
+#include "sdk/orvel/OrvelComponents.h"
+#include "sdk/orvel/Orvel.h"
+#include "ui/PanelComponents.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/effects/EffectsComponents.h"
 #include "engine/input/DesktopHelpOverlay.h"
@@ -105,6 +118,41 @@ int main(int argc, char** argv) {
   if (cli.Has("log-file") && !engine::Log::SetFile(cli.Get("log-file")))
     engine::Log::Error("Cannot open the log file " + cli.Get("log-file"));
 
+  // Files and preferences: the data folder (--data-dir or the default), the streaming assets and
+  // the preference store inside the data folder. They are declared before the engine so that
+  // they outlive every component that reads them during teardown.
+  auto dataFolder = engine::DataFolder::Open(cli.Get("data-dir"));
+  if (!dataFolder) {
+    std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
+    return 1;
+  }
+  engine::DataFolder::SetShared(&dataFolder.value());
+  auto streamingAssets = engine::StreamingAssets::Locate();
+  if (!streamingAssets) {
+    std::fprintf(stderr, "game: %s\n", streamingAssets.error().c_str());
+    return 1;
+  }
+  engine::StreamingAssets::SetShared(&streamingAssets.value());
+  const std::filesystem::path prefsFile = dataFolder->Path() / "prefs.sqlite";
+  engine::Prefs prefs(prefsFile);
+  if (!prefs.IsPersistent()) {
+    std::fprintf(stderr, "game: cannot open the preference store %s\n", prefsFile.string().c_str());
+    return 1;
+  }
+  engine::Prefs::SetShared(&prefs);
+  struct SharedReset {
+    ~SharedReset() {
+      engine::Prefs::SetShared(nullptr);
+      engine::StreamingAssets::SetShared(nullptr);
+      engine::DataFolder::SetShared(nullptr);
+    }
+  } sharedReset;
+
+  // The font library and the ad overlay both use SDL_ttf, and the font library only counts
+  // itself in when nobody else initialised it first; it still quits at exit. This reference,
+  // held for the whole process, keeps FreeType alive until the last font is closed.
+  if (TTF_Init() != 0) engine::Log::Warning(std::string("SDL_ttf: ") + TTF_GetError());
+
   engine::Engine engine;
   engine::RegisterTweenComponents();
 
@@ -132,26 +180,30 @@ int main(int argc, char** argv) {
     renderer.ScreenshotEvery(int(*every), shotDir);
   }
 
-  // Integration point (preference store and files): the persistent data folder is
-  // cli.Get("data-dir") when given, else the platform default. Open the store there and call
-  // engine::Prefs::SetShared before any scene is loaded.
-  const std::string dataDir = cli.Get("data-dir");
-  if (!dataDir.empty()) engine::Log::Info("Data folder: " + dataDir);
+  engine::Log::Info("Data folder: " + dataFolder->Path().string());
 
   // Scene files: content/scenes/NAME.json. Component libraries register their types here,
-  // before any scene loads. Without --scene the run starts in an empty scene.
+  // before any scene loads. Without --scene the game scene "main" starts.
   engine::RegisterSceneComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterInputComponents();
   engine::RegisterAudioComponents();
   engine::RegisterEffectsComponents();
+  ui::RegisterPanelComponents();
+  game::RegisterShellComponents();
+  game::RegisterServicesComponents();
+  game::RegisterToolkitComponents();
+  OrvelNS::RegisterOrvelComponents();
+  game::RegisterControllerComponents();
+  platform::RegisterStoreComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
-  const std::string scene = cli.Get("scene");
-  if (!scene.empty()) {
-    engine::Log::Info("Start scene requested: " + scene);
-    if (!content.LoadScene(scene)) return 1;  // the problems are in the log
-  }
+  // The ads-and-analytics facade comes up before the game scene, whose ad service uses it; it
+  // survives scene loads.
+  engine.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
+  const std::string scene = cli.Has("scene") ? cli.Get("scene") : std::string("main");
+  engine::Log::Info("Start scene: " + scene);
+  if (!content.LoadScene(scene)) return 1;  // the problems are in the log
   auto finish = [&]() -> int {
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
     return 0;

@@ -1,0 +1,44 @@
+#pragma once
+// The game's door to the reward mode, as far as the level flow needs it. This build has no
+// reward bridge yet: the mode never opens, no reward panel is offered, and the plain pass panel
+// shows after every level. The bridge replaces this class with the same static surface.
+//
+// The component itself is the object that comes up with the game scene: at creation it shows
+// the loading panel, as the bridge will.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "ui/CurrencyName.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
+namespace game {
+
+// The reward events the level flow raises; the bridge brings the full list.
+enum class RdmEventName { FreePP, PassPP, PassAM };
+
+const char* RdmEventNameText(RdmEventName name);
+
+class RdmSdkManager : public engine::Component {
+ public:
+  // True while the reward mode is open.
+  static bool IsFxOpen();
+  // Offers the reward of `eventName` in `currency` when the mode is open and the event pays;
+  // `onRewardPanelHide` then runs when that panel closes. Returns whether a reward was granted
+  // or offered; when false, `onRewardPanelHide` is dropped and never runs.
+  static bool TryToShowRewardPanel(ui::CurrencyName currency, RdmEventName eventName,
+                                   std::function<void()> onRewardPanelHide);
+
+  static void Register(engine::TypeBuilder<RdmSdkManager>& t);
+  std::string TypeName() const override { return "RdmSdkManager"; }
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/toolkit/ToolkitComponents.h"
+
+#include "engine/input/InputComponents.h"
+#include "engine/scene/TypeBuilder.h"
+#include "engine/ui/UiComponents.h"
+#include "game/shell/services/ServicesComponents.h"
+#include "game/toolkit/ClickAction.h"
+#include "game/toolkit/DragAndClick.h"
+#include "game/toolkit/DragLimit.h"
+#include "game/toolkit/DragManager.h"
+#include "game/toolkit/InitialPosition.h"
+#include "game/toolkit/PinDrag.h"
+#include "game/toolkit/QuickDragClick.h"
+
+namespace game {
+
+void RegisterToolkitComponents() {
+  engine::RegisterUiComponents();
+  engine::RegisterInputComponents();
+  RegisterServicesComponents();
+  engine::RegisterEnum<PinDir>("PinDir", {{"Up", PinDir::Up},
+                                          {"Down", PinDir::Down},
+                                          {"Right", PinDir::Right},
+                                          {"Left", PinDir::Left},
+                                          {"RightUp", PinDir::RightUp}});
+  engine::RegisterType<ClickAction>("ClickAction");
+  engine::RegisterType<DragManager>("DragManager");
+  engine::RegisterType<DragLimit>("DragLimit");
+  engine::RegisterType<DragAndClick>("DragAndClick");
+  engine::RegisterType<InitialPosition>("InitialPosition");
+  engine::RegisterType<Vexa::QuickDragClick>("QuickDragClick");
+  engine::RegisterType<PinDrag>("PinDrag");
+}
+
+}  // namespace game

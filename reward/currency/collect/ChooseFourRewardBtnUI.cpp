@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 
 namespace reward {

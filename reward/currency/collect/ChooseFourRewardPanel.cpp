@@ -9,6 +9,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/FlyRewardManager.h"

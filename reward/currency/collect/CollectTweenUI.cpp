@@ -30,13 +30,13 @@ void CollectTweenUI::Awake() {
   if (!image) image = engine::Handle<engine::Image>(GetGameObject().GetComponent<engine::Image>());
 }
 
-void CollectTweenUI::Move(int index_, engine::Vector3 start, engine::Vector3 middle, engine::GameObject* target,
+void CollectTweenUI::Move(int index_, engine::Vector3 start, engine::Vector3 middle, engine::Transform* target,
                           float speedFactor, std::function<void()> completion, float duration) {
   index = index_;
   startPos = start;
   midPos = middle;
-  targetTrans = engine::Handle<engine::GameObject>(target);
-  _lastTarget = target ? target->GetTransform().Position() : start;
+  targetTrans = engine::Handle<engine::Transform>(target);
+  _lastTarget = target ? target->Position() : start;
   accelerate = speedFactor;
   onComplete = std::move(completion);
   tweenDuration = duration;
@@ -57,7 +57,7 @@ void CollectTweenUI::Move(int index_, engine::Vector3 start, engine::Vector3 mid
 
 engine::Vector3 CollectTweenUI::TargetPosition() const {
   // A target destroyed mid-flight leaves the coin heading for where it was last seen.
-  if (engine::GameObject* target = targetTrans.Get()) return target->GetTransform().Position();
+  if (engine::Transform* target = targetTrans.Get()) return target->Position();
   return _lastTarget;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class CollectTweenUI : public engine::Component {
   float tweenDuration = 0.0f;
   engine::Vector3 startPos;
   engine::Vector3 midPos;
-  engine::Handle<engine::GameObject> targetTrans;
+  engine::Handle<engine::Transform> targetTrans;
   int index = 0;
   engine::Handle<engine::Image> image;
   std::function<void()> onComplete;
@@ -32,7 +33,7 @@ class CollectTweenUI : public engine::Component {
   float accelerate = -1.0f;
 
   static engine::Vector3 GetBezierPos(float t, engine::Vector3 start, engine::Vector3 middle, engine::Vector3 end);
-  void Move(int index, engine::Vector3 start, engine::Vector3 middle, engine::GameObject* target, float speedFactor,
+  void Move(int index, engine::Vector3 start, engine::Vector3 middle, engine::Transform* target, float speedFactor,
             std::function<void()> completion, float duration);
   // Between Move and arrival.
   bool IsFlying() const { return _flying; }

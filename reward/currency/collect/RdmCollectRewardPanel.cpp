@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/ShowInterPanel.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"

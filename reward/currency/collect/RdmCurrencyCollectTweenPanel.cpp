@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -20,6 +21,7 @@ void RdmCurrencyCollectTweenPanel::Register(engine::TypeBuilder<RdmCurrencyColle
 
 void RdmCurrencyCollectTweenPanel::Awake() {
   _instance = engine::Handle<RdmCurrencyCollectTweenPanel>(this);
+  CurrencyCollectManager::SetCoinLayer(this);
   engine::GameObject& go = GetGameObject();
   auto rectAt = [&go](const char* path) {
     engine::GameObject* child = go.FindChild(path);
@@ -38,6 +40,7 @@ void RdmCurrencyCollectTweenPanel::Awake() {
 
 void RdmCurrencyCollectTweenPanel::OnDestroy() {
   if (_instance.Get() == this) _instance = {};
+  if (CurrencyCollectManager::CoinLayer() == this) CurrencyCollectManager::SetCoinLayer(nullptr);
 }
 
 std::vector<CollectTweenUI*> RdmCurrencyCollectTweenPanel::TakeCoins(int count) {
@@ -69,7 +72,7 @@ engine::Vector3 RdmCurrencyCollectTweenPanel::MiddlePoint(int) const {
 }
 
 void RdmCurrencyCollectTweenPanel::ShowCoins(const CurrencyConfig& config, engine::Vector2 anchoredStart,
-                                             engine::GameObject* target, float amount, int pathType,
+                                             engine::Transform* target, float amount, int pathType,
                                              std::function<void()> completion, float duration) {
   engine::Vector3 start = GetTransform().Position();
   if (engine::RectTransform* temp = tempRect.Get()) {
@@ -80,7 +83,7 @@ void RdmCurrencyCollectTweenPanel::ShowCoins(const CurrencyConfig& config, engin
 }
 
 void RdmCurrencyCollectTweenPanel::ShowCoins(const CurrencyConfig& config, engine::Vector3 start,
-                                             engine::GameObject* target, float amount, int pathType,
+                                             engine::Transform* target, float amount, int pathType,
                                              std::function<void()> completion, float duration) {
   std::vector<CollectTweenUI*> coins = TakeCoins(kCoinsPerFlight);
   if (coins.empty()) {
@@ -110,6 +113,7 @@ void RdmCurrencyCollectTweenPanel::ShowCoins(const CurrencyConfig& config, engin
 
 void RdmCurrencyCollectTweenPanel::IncreaseCoin(const CurrencyConfig& config, float amount) {
   // Copied: a listener may subscribe another one.
+  if (_managerListener) _managerListener(config, amount);
   const std::vector<ReceivedCoin> listeners = onReceivedCoin;
   for (const auto& listener : listeners)
     if (listener) listener(config, amount);
@@ -117,7 +121,7 @@ void RdmCurrencyCollectTweenPanel::IncreaseCoin(const CurrencyConfig& config, fl
 
 void RdmCurrencyCollectTweenPanel::ShowRisingCollectTween(const CurrencyConfig& config,
                                                           engine::Vector2 anchoredPosition, const std::string& text,
-                                                          float speed, std::optional<engine::Color> color) {
+                                                          float speed, engine::Color color) {
   CurrencyRisingTween* label = nullptr;
   for (const auto& h : risingTweenList) {
     CurrencyRisingTween* candidate = h.Get();
@@ -136,7 +140,7 @@ void RdmCurrencyCollectTweenPanel::ShowRisingCollectTween(const CurrencyConfig& 
     }
     risingTweenList.emplace_back(label);
   }
-  label->Show(config.collectSprite, speed, anchoredPosition, text, color.value_or(engine::Color::White()));
+  label->Show(config.collectSprite, speed, anchoredPosition, text, color);
 }
 
 }  // namespace reward

@@ -17,6 +17,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/RectTransform.h"
+#include "reward/currency/CurrencyCoinLayer.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/collect/CollectTweenUI.h"
 #include "reward/currency/collect/CurrencyRisingTween.h"
@@ -29,9 +30,9 @@ class TypeBuilder;
 
 namespace reward {
 
-class RdmCurrencyCollectTweenPanel : public engine::Component {
+class RdmCurrencyCollectTweenPanel : public engine::Component, public CurrencyCoinLayer {
  public:
-  using ReceivedCoin = std::function<void(const CurrencyConfig&, float)>;
+  using ReceivedCoin = CoinReceived;
   static constexpr int kCoinsPerFlight = 20;
 
   engine::Handle<engine::GameObject> coinTemplate;
@@ -44,12 +45,18 @@ class RdmCurrencyCollectTweenPanel : public engine::Component {
 
   static RdmCurrencyCollectTweenPanel* Instance();
 
-  void ShowCoins(const CurrencyConfig& config, engine::Vector2 anchoredStart, engine::GameObject* target, float amount,
-                 int pathType, std::function<void()> completion, float duration);
-  void ShowCoins(const CurrencyConfig& config, engine::Vector3 start, engine::GameObject* target, float amount,
+  void ShowCoins(const CurrencyConfig& config, engine::Vector2 anchoredStart, engine::Transform* target, float amount,
+                 int pathType, std::function<void()> completion, float duration) override;
+  void ShowCoins(const CurrencyConfig& config, engine::Vector3 start, engine::Transform* target, float amount,
                  int pathType, std::function<void()> completion, float duration);
   void ShowRisingCollectTween(const CurrencyConfig& config, engine::Vector2 anchoredPosition, const std::string& text,
-                              float speed, std::optional<engine::Color> color = std::nullopt);
+                              float speed, engine::Color color) override;
+  void ShowRisingCollectTween(const CurrencyConfig& config, engine::Vector2 anchoredPosition, const std::string& text,
+                              float speed) {
+    ShowRisingCollectTween(config, anchoredPosition, text, speed, engine::Color::White());
+  }
+  // The currency manager's listener; it runs before the `onReceivedCoin` ones.
+  void SetCoinReceivedListener(CoinReceived listener) override { _managerListener = std::move(listener); }
   void IncreaseCoin(const CurrencyConfig& config, float amount);
 
   const std::vector<engine::Handle<CollectTweenUI>>& CoinPool() const { return _collectTweenUis; }
@@ -64,6 +71,7 @@ class RdmCurrencyCollectTweenPanel : public engine::Component {
   engine::Vector3 MiddlePoint(int pathType) const;
 
   std::vector<engine::Handle<CollectTweenUI>> _collectTweenUis;
+  CoinReceived _managerListener;
   static engine::Handle<RdmCurrencyCollectTweenPanel> _instance;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TypeBuilder.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/ChooseFourRewardPanel.h"
@@ -58,16 +59,16 @@ void RdmSolutionDemoManager::Update() {
 }
 
 void RdmSolutionDemoManager::OnShowPayPalCollectPanelBtnClick() {
-  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::PayPal, RdmEventName::FlyPP);
+  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::PayPal, RdmEventName::FlyPP, {});
 }
 void RdmSolutionDemoManager::OnShowAmazonCollectPanelBtnClick() {
-  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::Amazon, RdmEventName::FlyAm);
+  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::Amazon, RdmEventName::FlyAm, {});
 }
 void RdmSolutionDemoManager::OnShowPuzzleCollectPanelBtn() {
-  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::iPhone12, RdmEventName::GiftRv);
+  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::iPhone12, RdmEventName::GiftRv, {});
 }
 void RdmSolutionDemoManager::OnNoPopBtnClick() {
-  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::iPhone12, RdmEventName::iPhoneRv);
+  RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::iPhone12, RdmEventName::iPhoneRv, {});
 }
 void RdmSolutionDemoManager::OnChooseFourBtnClick() {
   if (!RdmSdkManager::IsFxOpen()) return;

@@ -80,7 +80,7 @@ TEST_F(CoinLayerTest, FlightPaysTwentySharesAndCompletesAfterTheLastOne) {
   float displayed = 0.0f;
   layer->onReceivedCoin.push_back([&](const CurrencyConfig&, float share) { displayed += share; });
   int completions = 0;
-  layer->ShowCoins(config, engine::Vector2{0, 0}, target, 1.0f, 0,
+  layer->ShowCoins(config, engine::Vector2{0, 0}, &target->GetTransform(), 1.0f, 0,
                    [&] {
                      ++completions;
                      order.push_back("done");
@@ -106,20 +106,20 @@ TEST_F(CoinLayerTest, TwoOverlappingFlightsGrowThePoolToFortyAndReuseIt) {
   ASSERT_NE(layer, nullptr);
   const size_t initial = layer->CoinPool().size();
   EXPECT_EQ(initial, 1u) << "the template coin under \"Coins\" starts the pool";
-  layer->ShowCoins(config, engine::Vector2{0, 0}, target, 1.0f, 0, {}, 1.0f);
+  layer->ShowCoins(config, engine::Vector2{0, 0}, &target->GetTransform(), 1.0f, 0, {}, 1.0f);
   EXPECT_EQ(layer->CoinPool().size(), 20u);
   d.StepSeconds(0.2);
-  layer->ShowCoins(config, engine::Vector2{0, 0}, target, 1.0f, 0, {}, 1.0f);
+  layer->ShowCoins(config, engine::Vector2{0, 0}, &target->GetTransform(), 1.0f, 0, {}, 1.0f);
   EXPECT_EQ(layer->CoinPool().size(), 40u);
   d.StepSeconds(2.0);
   EXPECT_EQ(IdleCoins(), 40);
-  layer->ShowCoins(config, engine::Vector2{0, 0}, target, 2.0f, 0, {}, 1.0f);
+  layer->ShowCoins(config, engine::Vector2{0, 0}, &target->GetTransform(), 2.0f, 0, {}, 1.0f);
   EXPECT_EQ(layer->CoinPool().size(), 40u) << "idle coins are reused";
 }
 
 TEST_F(CoinLayerTest, CoinsReachATargetThatMovesDuringTheFlight) {
   ASSERT_NE(layer, nullptr);
-  layer->ShowCoins(config, engine::Vector2{-300, -600}, target, 1.0f, 0, {}, 1.0f);
+  layer->ShowCoins(config, engine::Vector2{-300, -600}, &target->GetTransform(), 1.0f, 0, {}, 1.0f);
   d.StepSeconds(0.2);
   target->GetRectTransform()->anchoredPosition = {-400, 900};
   const engine::Vector3 moved = target->GetTransform().Position();

@@ -26,7 +26,8 @@
 namespace engine {
 template <class T>
 class TypeBuilder;
-class Sprite;
+template <class T>
+class RecordBuilder;
 }  // namespace engine
 
 namespace reward {
@@ -51,6 +52,8 @@ struct CurrencyConfig {
 
   // RdmSdkManager::GetAllItems for this currency; empty without a configuration.
   std::vector<RdmNS::RdmItem> GetItems() const;
+
+  static void Register(engine::RecordBuilder<CurrencyConfig>& r);
 };
 
 class CurrencyManager : public engine::Component {

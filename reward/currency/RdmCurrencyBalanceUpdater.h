@@ -6,12 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/Text.h"
 #include "ui/CurrencyName.h"
 
 namespace engine {
 template <class T>
 class TypeBuilder;
-class Text;
 }  // namespace engine
 
 namespace reward {

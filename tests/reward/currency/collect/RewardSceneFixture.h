@@ -146,6 +146,11 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
     ads = d.engine.CreateGameObject("Ads")->AddComponent<OrvelNS::RdmSdkAdvertisement>();
     ads->checkAvailableUpdate = false;
     ads->SetEnabled(false);
+    // The bridge object; this scene has no loading panel for it to show (a logged miss).
+    try {
+      d.engine.CreateGameObject("RdmSdkManager")->AddComponent<RdmSdkManager>();
+    } catch (const ui::MissingPanelError&) {
+    }
   }
 
   engine::TestDriver d{1.0 / 60.0};

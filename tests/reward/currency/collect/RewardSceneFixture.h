@@ -104,6 +104,9 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
     ASSERT_TRUE(RdmSdkManager::IsFxOpen());
   }
 
+  // Runs once the canvas exists, before any panel is placed (a drawing test adds its canvas).
+  virtual void BeforePanels() {}
+
   engine::GameObject* Place(const std::string& prefab) {
     const engine::Prefab* p = content->LoadPrefab("prefabs/reward/" + prefab);
     EXPECT_NE(p, nullptr) << prefab;
@@ -114,6 +117,7 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
     content = &d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, std::string(TP_SOURCE_DIR) + "/content");
     canvas = d.engine.CreateGameObject("Canvas", nullptr, engine::TransformKind::Rect, false);
     canvas->GetRectTransform()->sizeDelta = {1080, 1920};
+    BeforePanels();
     canvas->AddComponent<ui::UIManager>();
     canvas->AddComponent<ui::RdmReusePanelManager>();
 

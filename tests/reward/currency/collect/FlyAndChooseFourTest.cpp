@@ -10,6 +10,7 @@
 #include "reward/currency/collect/FlyRewardManager.h"
 #include "reward/currency/collect/RdmCollectRewardPanel.h"
 #include "reward/currency/collect/RdmFlyPanel.h"
+#include "reward/currency/collect/RdmSolutionDemoManager.h"
 #include "reward/currency/collect/ShowHidenRewards.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
 
@@ -172,6 +173,28 @@ TEST_F(FlyAndChooseFourTest, HiddenRewardButtons) {
   static_cast<RdmCollectRewardPanel&>(panel).CloseBtnBtn->Press();
   d.StepSeconds(1.0);
   EXPECT_FALSE(hidden->amazonBtn->GetGameObject().ActiveSelf());
+}
+
+TEST_F(FlyAndChooseFourTest, TestPanelFollowsTheStatusAndGrantsFifty) {
+  engine::GameObject* panel = Place("RdmTestPanel");
+  ASSERT_NE(panel, nullptr);
+  auto* demo = panel->GetComponent<RdmSolutionDemoManager>();
+  d.StepFrame();
+  EXPECT_TRUE(demo->text->GetGameObject().ActiveSelf());
+  EXPECT_EQ(demo->text->text, "NOT_INIT");
+  EXPECT_FALSE(demo->demoPanel->ActiveSelf());
+
+  OpenRewardMode();
+  d.StepFrame();
+  EXPECT_FALSE(demo->text->GetGameObject().ActiveSelf());
+  ASSERT_TRUE(demo->demoPanel->ActiveSelf());
+  const float before = CurrencyManager::GetCash(ui::CurrencyName::Amazon);
+  // The scene binding of the "Get Amazon 50" button.
+  demo->demoPanel->FindChild("Btn9")->GetComponent<engine::Button>()->Press();
+  EXPECT_NEAR(CurrencyManager::GetCash(ui::CurrencyName::Amazon), before + 50.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(CurrencyManager::GetDisplayCash(ui::CurrencyName::Amazon), before + 50.0f);
+  demo->OnAddVideoBtnClick();
+  EXPECT_TRUE(log.Contains("Test panel: AddTaskCount(WatchVideo, 50) is not available yet"));
 }
 
 }  // namespace

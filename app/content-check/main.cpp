@@ -19,6 +19,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
+#include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
+  reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();

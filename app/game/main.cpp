@@ -26,6 +26,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
+#include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/Orvel.h"
@@ -197,6 +198,7 @@ int main(int argc, char** argv) {
   OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
+  reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();

@@ -6,6 +6,7 @@
 //
 // File: {"channels": [{...channel...}], "scheduled": [{"id", "channel", "title", "text",
 // "smallIcon", "largeIcon", "fireTime": "YYYY-MM-DD HH:MM:SS", "style": "none"}]}
+// The state starts from that file, so what an earlier run scheduled stays until it is cancelled.
 // Without a shared data folder the schedule is kept in memory only.
 
 #include <optional>
@@ -51,7 +52,8 @@ class LocalNotificationService {
   static const std::vector<NotificationChannel>& Channels();
   // The schedule file's text as it is written.
   static std::string ToJson();
-  // Empties the in-memory schedule without touching the file (a new process: tests).
+  // Forgets the in-memory state without touching the file; the next use reads the file again
+  // (a new process: tests).
   static void ResetForTests();
 
  private:

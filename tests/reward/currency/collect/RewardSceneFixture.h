@@ -1,8 +1,8 @@
 #pragma once
 // A headless reward scene built from the real prefabs: the reward-rules SDK opened from a fake
-// server with the configuration below, the currency managers, the coin layer, the three collect
-// panels, the interstitial lead-in, the flying item, choose-four and its slots, all under one
-// panel registry. Time is stepped at 60 frames a second.
+// server with the configuration below, the currency managers, and the collect layer prefab (the
+// per-currency panel manager with the three collect copies, the interstitial lead-in, the flying
+// item, choose-four and its slots, the coin layer) under one panel registry. Time is stepped at 60 frames a second.
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,6 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
     canvas->GetRectTransform()->sizeDelta = {1080, 1920};
     BeforePanels();
     canvas->AddComponent<ui::UIManager>();
-    canvas->AddComponent<ui::RdmReusePanelManager>();
 
     auto* currencies = d.engine.CreateGameObject("Currencies", canvas, engine::TransformKind::Rect, false);
     auto* manager = currencies->AddComponent<CurrencyManager>();
@@ -137,13 +136,7 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
         engine::Handle<engine::Transform>(&wallet->GetTransform());
     currencies->SetActive(true);
 
-    Place("RdmCurrencyCollectTweenPanel");
-    for (const char* copy : {"RdmCollectRewardPanelPayPal", "RdmCollectRewardPanelAmazon", "RdmCollectRewardPaneliPhone12"})
-      Place(copy);
-    Place("ShowInterPanel");
-    Place("RdmFlyPanel");
-    Place("ChooseFourRewardPanel");
-    Place("FlyRewardManager");
+    Place("RewardCollectLayer");
 
     canvas->SetActive(true);
     // Only the ad service's flags and its pending reward action are used: no ad network runs.

@@ -45,13 +45,10 @@ void CoinTween::Update() {
   returnAction = nullptr;
   if (done) done();
   engine::Handle<CoinTween> self(this);
-  engine::tween::Scale(GetTransform(), 2.0f, 0.3f);
   if (engine::Image* img = image.Get()) engine::tween::ColorTo(*img, engine::Color(1, 1, 1, 0), 0.3f);
-  engine::tween::To(
-      GetEngine(), engine::ObjectHandle(this), [] { return 0.0f; }, [](const float&) {}, 1.0f, 0.3f)
-      ->OnComplete([self] {
-        if (CoinTween* c = self.Get(); c && c->timer >= 1.0f) c->GetGameObject().SetActive(false);
-      });
+  engine::tween::Scale(GetTransform(), 2.0f, 0.3f)->OnComplete([self] {
+    if (CoinTween* c = self.Get(); c && c->timer >= 1.0f) c->GetGameObject().SetActive(false);
+  });
 }
 
 }  // namespace reward

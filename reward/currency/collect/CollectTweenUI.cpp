@@ -79,13 +79,10 @@ void CollectTweenUI::Arrive() {
   if (done) done();
   if (_flying) return;
   engine::Handle<CollectTweenUI> self(this);
-  engine::tween::Scale(GetTransform(), kPopScale, kPopSeconds);
   if (engine::Image* img = image.Get()) engine::tween::Fade(*img, 0.0f, kPopSeconds);
-  engine::tween::To(
-      GetEngine(), engine::ObjectHandle(this), [] { return 0.0f; }, [](const float&) {}, 1.0f, kPopSeconds)
-      ->OnComplete([self] {
-        if (CollectTweenUI* coin = self.Get(); coin && !coin->_flying) coin->GetGameObject().SetActive(false);
-      });
+  engine::tween::Scale(GetTransform(), kPopScale, kPopSeconds)->OnComplete([self] {
+    if (CollectTweenUI* coin = self.Get(); coin && !coin->_flying) coin->GetGameObject().SetActive(false);
+  });
 }
 
 }  // namespace reward

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Display.h"
 #include "reward/currency/collect/RdmCollectRewardPanel.h"
 #include "reward/currency/collect/ShowInterPanel.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
@@ -124,6 +125,21 @@ TEST_F(CollectRewardPanelTest, AdOfferCollectsAfterTheVideoAndClosingForfeitsIt)
   p.VideoCollectBtnBtn->Press();
   RdmSdkManager::OnAdFinish();
   EXPECT_NEAR(CurrencyManager::GetCash(ui::CurrencyName::Amazon), before + 0.3f, 1e-5f);
+}
+
+TEST_F(CollectRewardPanelTest, LessElongatedScreensOpenTheBodyAtEightTenths) {
+  struct Case {
+    engine::Vector2 screen;
+    float body;
+  };
+  for (const Case& k : {Case{{1536, 2048}, 0.8f}, Case{{1080, 1920}, 1.0f}}) {
+    engine::Display::Of(d.engine).SetSize(k.screen);
+    RdmSdkManager::ResetForTests();  // the ratio is read once per run
+    RdmCollectRewardPanel& p = ShowOffer(ui::CurrencyName::PayPal, RdmEventName::PassPP, PickCondition::ad, 0.2f);
+    EXPECT_NEAR(p.BackImg()->GetTransform().LocalScale().x, k.body, 1e-4f) << k.screen.x << "x" << k.screen.y;
+    p.Hide();
+    d.StepSeconds(1.0);
+  }
 }
 
 TEST_F(CollectRewardPanelTest, CloseButtonAppearsOnlyAfterOneSecond) {

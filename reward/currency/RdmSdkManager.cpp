@@ -229,7 +229,8 @@ float RdmSdkManager::Ratio() {
   if (gFirstGetRatio) {
     engine::Vector2 size = engine::Display::kReferenceResolution;
     if (engine::Engine* engine = engine::Engine::Current()) size = engine::Display::Of(*engine).Size();
-    if (size.x <= 0.0f) return size.y > 0.0f ? size.y : 0.0f;
+    // A surface without a size yet (no window) gives no ratio to keep.
+    if (size.x <= 0.0f || size.y <= 0.0f) return 0.0f;
     gRatio = size.y / size.x;
     gFirstGetRatio = false;
   }

@@ -144,6 +144,24 @@ TEST_F(NotificationTest, ScheduleFileHoldsTheChannelAndEveryScheduledNotificatio
   EXPECT_EQ(file["scheduled"][1]["largeIcon"], "large");
 }
 
+TEST_F(NotificationTest, AnUnreadableScheduleFileIsReportedAndReplaced) {
+  ASSERT_TRUE(engine::DataFolder::Shared()->WriteText(LocalNotificationService::kScheduleFile, "{\"channels\": 3"));
+  EXPECT_TRUE(LocalNotificationService::Scheduled().empty());
+  EXPECT_TRUE(capture.Contains("notifications.json: expected an object with arrays"));
+  AndroidNotificationSender::SendNotification("a", "b", 1, 8, 0, 0);
+  EXPECT_EQ(ScheduleFile()["scheduled"].size(), 1u);
+}
+
+TEST_F(NotificationTest, ASendOnAnUnknownChannelIsRefused) {
+  ScheduledNotification n;
+  n.id = 1;
+  n.channel = "other";
+  n.title = "x";
+  LocalNotificationService::SendNotification(n);
+  EXPECT_TRUE(LocalNotificationService::Scheduled().empty());
+  EXPECT_TRUE(capture.Contains("channel \"other\" is not registered"));
+}
+
 TEST_F(NotificationTest, InitCreatesOnePersistentBehaviourObject) {
   AndroidNotificationSender::SendNotification("a", "b", 1, 8, 0, 0);
   AndroidNotificationSender::SendNotification("c", "d", 1, 9, 0, 0);

@@ -1,6 +1,10 @@
 #include "reward/currency/RdmSdkManager.h"
 
 #include "engine/render/Display.h"
+#include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/ContentLibrary.h"
+#include "engine/scene/Instantiate.h"
+#include "reward/currency/RewardCurrencyComponents.h"
 #include "ui/UIPanel.h"
 #include "RewardTestSupport.h"
 
@@ -46,6 +50,19 @@ TEST_F(RdmSdkManagerTest, AttributionStartsTheSdkWithTheNetworkAsChannel) {
   EXPECT_TRUE(capture.Contains("===>RdmOpenSuccess"));
   ASSERT_TRUE(bridge->Config());
   EXPECT_EQ(bridge->Config()->GetAllCurrency().size(), 3u);
+}
+
+TEST_F(RdmSdkManagerTest, StartUpConnectsTheRewardSdkToTheAdsSdk) {
+  CreateManagers();
+  driver.StepFrame();  // Start
+  OrvelNS::OrvelBase::debug = true;
+  EXPECT_TRUE(RdmNS::RdmLogSwitch::IsOn());
+  OrvelNS::OrvelBase::debug = false;
+  EXPECT_FALSE(RdmNS::RdmLogSwitch::IsOn());
+  ASSERT_TRUE(OrvelNS::RdmSdkAdvertisement::watchedVideoCounter);
+  const int before = RdmNS::RdmApi::GetShowAdNumber();
+  OrvelNS::RdmSdkAdvertisement::watchedVideoCounter();
+  EXPECT_EQ(RdmNS::RdmApi::GetShowAdNumber(), before + 1);
 }
 
 TEST_F(RdmSdkManagerTest, AFailedStartIsLoggedAndTheModeStaysClosed) {
@@ -258,6 +275,31 @@ TEST_F(RdmSdkManagerTest, OpeningSchedulesTheFiveRemindersAndFocusMovesThem) {
   ASSERT_EQ(file["scheduled"].size(), 5u);
   EXPECT_EQ(file["scheduled"][2]["text"], "You\u2019re really close to the end!");
   EXPECT_EQ(file["scheduled"][2]["fireTime"], "2026-03-05 20:30:00");
+}
+
+}  // namespace
+}  // namespace reward
+
+namespace reward {
+namespace {
+
+TEST_F(RewardFixture, ManagersPrefabBringsUpTheBridgeAndTheCurrencyRecords) {
+  engine::RegisterSceneComponents();
+  RegisterRewardCurrencyComponents();
+  driver.engine.CreateGameObject("RdmSdk")->AddComponent<RdmNS::RdmSdk>();
+  const engine::Prefab* prefab = engine::ContentLibrary::Of(driver.engine).LoadPrefab("prefabs/reward/managers");
+  ASSERT_NE(prefab, nullptr);
+  engine::Instantiate(*prefab);
+  ASSERT_TRUE(RdmSdkManager::Instance);
+  ASSERT_TRUE(CurrencyCollectManager::Instance);
+  bridge = RdmSdkManager::Instance.Get();
+  for (auto c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12})
+    EXPECT_EQ(CurrencyManager::GetCurrencyConfig(c).currencyName, c);
+  EXPECT_EQ(CurrencyManager::GetCurrencyConfig(CurrencyName::iPhone12).collectSprite,
+            "sprites/game/currency/phone_piece_small.svg");
+  Open();
+  EXPECT_TRUE(RdmSdkManager::TryToShowRewardPanel(CurrencyName::iPhone12, RdmEventName::iP1, nullptr));
+  EXPECT_FLOAT_EQ(CurrencyManager::GetDisplayCash(CurrencyName::iPhone12), 2.0f);
 }
 
 }  // namespace

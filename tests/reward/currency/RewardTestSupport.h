@@ -25,6 +25,8 @@
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "sdk/orvel/AttributionHelper.h"
+#include "sdk/orvel/OrvelBase.h"
+#include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmLog.h"
 #include "sdk/rdm/RdmTransport.h"
@@ -115,6 +117,10 @@ class RewardFixture : public ::testing::Test {
 
   void TearDown() override {
     CurrencyCollectManager::SetCoinLayer(nullptr);
+    RdmNS::RdmLogSwitch::SetSource(nullptr);
+    RdmNS::RdmLogSwitch::SetEnabled(false);
+    OrvelNS::RdmSdkAdvertisement::watchedVideoCounter = nullptr;
+    OrvelNS::OrvelBase::debug = false;
     RdmSdkManager::ResetForTests();
     RdmSdkManager::GetHooks() = {};
     CurrencyManager::ResetDisplayState();

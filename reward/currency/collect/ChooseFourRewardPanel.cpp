@@ -43,21 +43,21 @@ bool ChooseFourRewardPanel::IsShowing() {
 
 void ChooseFourRewardPanel::BindButtonEvent() {
   engine::Handle<ChooseFourRewardPanel> self(this);
+  // Each card returns here after the shuffle: its place in the layout when the panel is created.
+  _homePositions.assign(btnUis.size(), engine::Vector2{});
   if (engine::Button* close = CloseBtnBtn.Get())
     close->onClick.AddListener([self] {
       if (ChooseFourRewardPanel* p = self.Get()) p->OnCloseBtnBtnClick();
     });
   for (size_t i = 0; i < btnUis.size(); ++i) {
     ChooseFourRewardBtnUI* card = btnUis[i].Get();
-    engine::Button* b = card ? card->btn.Get() : nullptr;
-    if (!b) continue;
-    b->onClick.AddListener([self, i] {
-      if (ChooseFourRewardPanel* p = self.Get()) p->OnCardClick(static_cast<int>(i));
-    });
-    if (engine::RectTransform* rect = card->GetGameObject().GetRectTransform())
-      _homePositions.resize(btnUis.size()), _homePositions[i] = rect->anchoredPosition;
+    if (!card) continue;
+    if (engine::RectTransform* rect = card->GetGameObject().GetRectTransform()) _homePositions[i] = rect->anchoredPosition;
+    if (engine::Button* b = card->btn.Get())
+      b->onClick.AddListener([self, i] {
+        if (ChooseFourRewardPanel* p = self.Get()) p->OnCardClick(static_cast<int>(i));
+      });
   }
-  _homePositions.resize(btnUis.size());
 }
 
 void ChooseFourRewardPanel::LShow() {

@@ -121,5 +121,37 @@ TEST_F(PanelLookTest, ChooseFourFlyingItemAndTestPanel) {
   EXPECT_TRUE(Shot("test_panel"));
 }
 
+TEST_F(PanelLookTest, CloseButtonsCannotBeTappedBeforeTheyAppear) {
+  OpenRewardMode();
+  // Both close buttons sit near the top right: (390, 480) of the collect box and (390, 600) of
+  // the choose-four panel, on a 1080 x 1920 canvas drawn at half size.
+  auto& collect = static_cast<RdmCollectRewardPanel&>(
+      ui::RdmReusePanelManager::GetPanel<RdmCollectRewardPanel>(ui::CurrencyName::PayPal));
+  collect.Show({RdmEventName::PassPP, RdmNS::CanShowResult::Success("PayPal", true, RdmNS::PickCondition::ad,
+                                                                    RdmNS::CoinRuleType::Fixed, 0.5f)});
+  const engine::Vector2 collectClose{270 + 195, 480 - 240};
+  d.StepSeconds(0.5);
+  d.Tap(collectClose);
+  d.StepFrame();
+  EXPECT_TRUE(collect.isShowIng) << "no close button to hit in the first second";
+  d.StepSeconds(1.0);
+  d.Tap(collectClose);
+  d.StepFrame();
+  EXPECT_FALSE(collect.isShowIng);
+  d.StepSeconds(1.0);
+
+  ChooseFourRewardPanel& four = ChooseFourRewardPanel::Panel();
+  four.Show();
+  const engine::Vector2 fourClose{270 + 195, 480 - 300};
+  d.StepSeconds(5.5);
+  d.Tap(fourClose);
+  d.StepFrame();
+  EXPECT_TRUE(four.isShowIng) << "no close button to hit in the first six seconds";
+  d.StepSeconds(1.0);
+  d.Tap(fourClose);
+  d.StepFrame();
+  EXPECT_FALSE(four.isShowIng);
+}
+
 }  // namespace
 }  // namespace reward

@@ -194,12 +194,16 @@ TEST_F(RdmSdkManagerTest, AFinishedVideoRunsTheRequestAndCountsOneWatchedVideo) 
   EXPECT_EQ(watched, 0);
   bridge->CollectAdFinish(true);  // no request pending: still one video
   EXPECT_EQ(watched, 1);
+  int stale = 0;
+  OrvelNS::RdmSdkAdvertisement::RewardAction = [&] { ++stale; };
   RdmSdkManager::TryToShowRewardVideo(RdmEventName::iPhoneRv, [&] { ++finished; });
+  EXPECT_FALSE(OrvelNS::RdmSdkAdvertisement::RewardAction);  // an earlier pending reward is dropped
   EXPECT_TRUE(capture.Contains("RdmSdkManager: ad service not available"));
   bridge->CollectAdFinish(true);
   bridge->CollectAdFinish(true);  // not cleared after it runs
   EXPECT_EQ(finished, 2);
   EXPECT_EQ(watched, 3);
+  EXPECT_EQ(stale, 0);
 }
 
 TEST_F(RdmSdkManagerTest, ItemsAndCashOutValue) {

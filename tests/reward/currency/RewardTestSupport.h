@@ -120,6 +120,7 @@ class RewardFixture : public ::testing::Test {
     RdmNS::RdmLogSwitch::SetSource(nullptr);
     RdmNS::RdmLogSwitch::SetEnabled(false);
     OrvelNS::RdmSdkAdvertisement::watchedVideoCounter = nullptr;
+    OrvelNS::RdmSdkAdvertisement::RewardAction = nullptr;
     OrvelNS::OrvelBase::debug = false;
     RdmSdkManager::ResetForTests();
     RdmSdkManager::GetHooks() = {};

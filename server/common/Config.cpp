@@ -122,4 +122,20 @@ int64_t Config::GetInt(const std::string& key) const {
 
 bool Config::Has(const std::string& key) const { return _values.count(key) > 0; }
 
+bool Config::WantsHelp(const std::vector<std::string>& args) {
+  for (const auto& arg : args)
+    if (arg == "--help" || arg == "-h") return true;
+  return false;
+}
+
+std::string Config::Usage(std::string_view program, std::string_view envPrefix) const {
+  std::string text = "usage: " + std::string(program) + " [--KEY VALUE]... (or --KEY=VALUE, or " +
+                     EnvName(envPrefix, "key") + " in the environment, or --config FILE of key = value lines)\n";
+  for (const auto& [key, value] : _values) {
+    const std::string env = EnvName(envPrefix, key);
+    text += "  --" + key + " (" + env + "), default: " + (value.empty() ? "(none)" : value) + "\n";
+  }
+  return text;
+}
+
 }  // namespace server

@@ -44,6 +44,11 @@ class Config {
   bool Has(const std::string& key) const;
   const std::vector<std::string>& Positional() const { return _positional; }
 
+  // True when `args` ask for help ("--help" or "-h").
+  static bool WantsHelp(const std::vector<std::string>& args);
+  // Every accepted key with its default, as flags and as environment variables.
+  std::string Usage(std::string_view program, std::string_view envPrefix) const;
+
  private:
   void SetFrom(const std::string& key, std::string value, const std::string& where);
 

@@ -130,6 +130,10 @@ int RunLogServer(const std::vector<std::string>& args) {
   ShutdownSignals signals;
   try {
     Config config(LogServiceDefaults());
+    if (Config::WantsHelp(args)) {
+      std::fputs(config.Usage("log-server", kEnvPrefix).c_str(), stdout);
+      return 0;
+    }
     config.Load(kEnvPrefix, args);
     if (!config.Positional().empty()) {
       throw ConfigError("argument '" + config.Positional().front() + "': expected a flag or the command 'query'");

@@ -1,5 +1,6 @@
 #include "server/redeem/RedeemService.h"
 
+#include <cstdio>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -192,6 +193,10 @@ int RunRedeemServer(const std::vector<std::string>& args) {
   RuleWatcher::BlockReloadSignal();
   try {
     server::Config config(RedeemServiceDefaults());
+    if (Config::WantsHelp(args)) {
+      std::fputs(config.Usage("redeem-server", kEnvPrefix).c_str(), stdout);
+      return 0;
+    }
     config.Load(kEnvPrefix, args);
     if (!config.Positional().empty()) {
       throw ConfigError("argument '" + config.Positional().front() + "': expected a flag");

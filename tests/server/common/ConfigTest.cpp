@@ -75,6 +75,17 @@ TEST(Config, ServerOptionsComeFromSettings) {
   EXPECT_THROW(HttpServerOptions::FromConfig(config), ConfigError);
 }
 
+TEST(Config, HelpListsEveryKeyWithItsEnvironmentNameAndDefault) {
+  EXPECT_TRUE(Config::WantsHelp({"--db", "x", "--help"}));
+  EXPECT_TRUE(Config::WantsHelp({"-h"}));
+  EXPECT_FALSE(Config::WantsHelp({"--db", "--help-me"}));
+  Config config({{"max-body-bytes", "65536"}, {"db", ""}});
+  const std::string usage = config.Usage("svc", "SVC_");
+  EXPECT_NE(usage.find("usage: svc"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--max-body-bytes (SVC_MAX_BODY_BYTES), default: 65536"), std::string::npos) << usage;
+  EXPECT_NE(usage.find("--db (SVC_DB), default: (none)"), std::string::npos) << usage;
+}
+
 TEST(ListenAddress, ParsesHostAndPort) {
   struct Case {
     const char* text;

@@ -154,7 +154,9 @@ void Renderer::RenderFrame() {
   if (_options.headless && !_options.drawUnseenFrames && !due) return;
   DrawFrame();
   CaptureIfDue();
-  if (_renderer) SDL_RenderPresent(_renderer);
+  if (!_renderer) return;
+  SDL_RenderPresent(_renderer);
+  if (_presentListener) _presentListener();
 }
 
 void Renderer::CaptureIfDue() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Start-up time and memory of the game beside a minimal SDL program showing the same first frame.
-#   bench/startup/run.sh [RUNS]        (default 5; BUILD=build/release)
+#   bench/startup/run.sh [RUNS]   (default 5; BUILD=build/release; GAME=another game binary to compare)
 # Each mode first runs the game once to list the fonts and sprites its first frame loads, then
 # runs both programs RUNS times, alternating, and prints the medians and the time ratio (goal <= 3).
 # Modes: headless (dummy video, software renderer) and, when xvfb-run exists, a window under Xvfb.
@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 RUNS=${1:-5}
 BUILD=${BUILD:-build/release}
-GAME=$BUILD/app/game/game
+GAME=${GAME:-$BUILD/app/game/game}
 BASE=$BUILD/bench/startup/bench_startup_baseline
 for exe in "$GAME" "$BASE"; do
   [[ -x $exe ]] || { echo "run.sh: $exe is missing (cmake --preset release && cmake --build $BUILD)" >&2; exit 1; }

@@ -14,6 +14,7 @@
 #include <vector>
 
 
+#include "app/game/StartupProfile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -69,6 +70,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
       .AddOption("level", "N", "level played by --replay", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
+      .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("help", "print this help");
 }
 
@@ -101,12 +103,13 @@ int main(int argc, char** argv) {
   if (!cli.Positional().empty()) return UsageError(cli, "unexpected argument " + cli.Positional()[0]);
 
   const bool headless = cli.Has("headless");
+  const bool profileStartup = cli.Has("profile-startup");
   long long frames = -1;
   if (cli.Has("frames")) {
     auto n = cli.GetInt("frames");
     if (!n || *n < 0) return UsageError(cli, n ? "--frames must be 0 or more" : cli.Error());
     frames = *n;
-  } else if (headless && !cli.Has("replay")) {
+  } else if (headless && !profileStartup && !cli.Has("replay")) {
     return UsageError(cli, "--headless needs --frames N");
   }
   // A headless run plays its sounds through SDL's silent driver (no sound card is probed).
@@ -173,7 +176,9 @@ int main(int argc, char** argv) {
     renderOptions.drawUnseenFrames = false;  // --screenshot redraws the last state itself
   }
   if (!cli.Get("data-dir").empty()) renderOptions.settingsFile = std::filesystem::path(cli.Get("data-dir")) / "window.json";
+  if (profileStartup) renderOptions.drawUnseenFrames = true;  // the first frame is the one measured
   auto& renderer = engine.AddSubsystem<engine::Renderer>(engine, renderOptions);
+  if (profileStartup && !app::ProfileStartup(renderer, [] { g_stop = true; })) return 1;
   engine::InstallUi(engine);
   engine::TweenManager::Of(engine);
   // Physics, audio and effects come up with their first component; input listens from the
@@ -232,7 +237,7 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   if (headless) {
-    for (long long i = 0; i < frames && !g_stop; ++i) engine.Step(*dt);
+    for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) engine.Step(*dt);
     engine::Log::Info("Headless run finished after " + std::to_string(engine.GetTime().FrameCount()) +
                       " frames");
     return finish();

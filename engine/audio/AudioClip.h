@@ -19,13 +19,14 @@ class AudioClip {
   const std::string& Name() const { return _name; }
   const std::string& Path() const { return _path; }
   double Length() const { return _length; }
-  // Decoded samples for the mixer; null under the silent driver without a mixer.
+  // Decoded samples for the mixer; null until decoded (never while the mixer is silent).
   Mix_Chunk* Chunk() const { return _chunk; }
 
   // Length from a WAV or Ogg Vorbis file's headers; negative when it is neither or broken.
   static double ReadLength(const std::string& path);
 
  private:
+  friend class AudioSystem;  // fills in the samples of a clip loaded while silent
   std::string _name;
   std::string _path;
   double _length;

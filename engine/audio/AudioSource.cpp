@@ -48,8 +48,9 @@ void AudioSource::Play() {
   _position = 0.0;
   _startedFrame = GetEngine().GetTime().FrameCount();
   _channel = audio.TakeChannel(*this);
-  if (_channel >= 0 && c->Chunk()) {
-    Mix_PlayChannel(_channel, c->Chunk(), loop ? -1 : 0);
+  Mix_Chunk* chunk = _channel >= 0 ? audio.ChunkOf(*c) : nullptr;
+  if (chunk) {
+    Mix_PlayChannel(_channel, chunk, loop ? -1 : 0);
     ApplyVolume();
   }
 }

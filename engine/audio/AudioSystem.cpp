@@ -70,7 +70,10 @@ const AudioClip* AudioSystem::Load(const std::string& name) {
   }
   double length = AudioClip::ReadLength(path.string());
   Mix_Chunk* chunk = nullptr;
-  if (_mixerOpen) {
+  // A silent mixer never plays a chunk (no channel is handed out), so decoding one would only
+  // cost start-up time: the music alone is megabytes of samples. The length comes from the header.
+  const bool decode = _mixerOpen && !_silent;
+  if (decode) {
     chunk = Mix_LoadWAV(path.string().c_str());
     if (chunk) {
       int freq = 0, channels = 0;
@@ -80,7 +83,7 @@ const AudioClip* AudioSystem::Load(const std::string& name) {
       if (freq > 0 && channels > 0 && bytes > 0) length = double(chunk->alen) / (freq * channels * bytes);
     }
   }
-  if (length < 0.0 || (_mixerOpen && !chunk)) {
+  if (length < 0.0 || (decode && !chunk)) {
     Log::Error("Audio: " + path.string() + ": cannot be decoded (expected Ogg Vorbis or WAV)");
     if (chunk) Mix_FreeChunk(chunk);
     _failed.push_back(name);
@@ -90,6 +93,19 @@ const AudioClip* AudioSystem::Load(const std::string& name) {
   const AudioClip* raw = clip.get();
   _clips.emplace(name, std::move(clip));
   return raw;
+}
+
+Mix_Chunk* AudioSystem::ChunkOf(const AudioClip& clip) {
+  if (clip.Chunk() || !_mixerOpen) return clip.Chunk();
+  auto it = _clips.find(clip.Name());
+  if (it == _clips.end() || it->second.get() != &clip) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+  if (!chunk) {
+    Log::Error("Audio: " + clip.Path() + ": cannot be decoded (expected Ogg Vorbis or WAV)");
+    return nullptr;
+  }
+  it->second->_chunk = chunk;
+  return chunk;
 }
 
 void AudioSystem::Register(AudioSource& s) { _sources.push_back(&s); }

@@ -33,6 +33,9 @@ class AudioSystem : public Subsystem {
   // "sounds/click": content/sounds/click.ogg (or .wav). Null (one error line) when missing or
   // unreadable; the failure is remembered, so the error is not repeated.
   const AudioClip* Load(const std::string& name);
+  // The clip's samples, decoded on first use when it was loaded while the mixer was silent;
+  // null without a mixer or when the file cannot be decoded (logged once per attempt).
+  Mix_Chunk* ChunkOf(const AudioClip& clip);
 
  private:
   friend class AudioSource;

@@ -57,6 +57,10 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     hint.pixelSize = static_cast<int>(26 * k + 0.5f);
     hint.color = Color(1, 1, 1, 0.8f);
     _hint = Make(r, "F1: desktop controls", hint, _hintW, _hintH);
+  }
+  // The panel's text is laid out the first time it is shown: most runs never open it, and
+  // its many lines would otherwise cost the first frame.
+  if (_shown && !_title && !_body) {
     TextStyle title;
     title.pixelSize = static_cast<int>(44 * k + 0.5f);
     title.bold = true;

@@ -135,7 +135,11 @@ TTF_Font* FontLibrary::Open(const std::filesystem::path& file, long faceIndex, i
     if (family->scriptTag) TTF_SetFontScriptName(font, family->scriptTag);
     TTF_SetFontDirection(font, family->rtl ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
   }
-  if (font) TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (font) {
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    Log::Debug("Font opened: " + file.string() + " face " + std::to_string(faceIndex) + " size " +
+               std::to_string(pixelSize));
+  }
   _open[key] = font;
   return font;
 }

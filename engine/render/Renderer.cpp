@@ -154,7 +154,9 @@ void Renderer::RenderFrame() {
   if (_options.headless && !_options.drawUnseenFrames && !due) return;
   DrawFrame();
   CaptureIfDue();
-  if (_renderer) SDL_RenderPresent(_renderer);
+  if (!_renderer) return;
+  SDL_RenderPresent(_renderer);
+  if (_presentListener) _presentListener();
 }
 
 void Renderer::CaptureIfDue() {
@@ -264,6 +266,15 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_
   if (!_renderer || !texture) return;
   SDL_Color c = ToSdl(tint);
   if (c.a == 0) return;
+  // A solid shape (the white texture, upright) is a filled rectangle. Stretching the 4 x 4
+  // texture instead makes the software renderer blend through a scratch surface the size of
+  // the destination, which for a full-screen background is most of a headless frame.
+  if (texture == _white && angle == 0.0) {
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(_renderer, &dst);
+    ++_drawCalls;
+    return;
+  }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture, c.a);
   if (angle == 0.0 && flip == SDL_FLIP_NONE)

@@ -97,6 +97,9 @@ class Renderer : public Subsystem {
   // Converts to the native format and uploads; nullptr (and logs) on failure. Alpha blended.
   SDL_Texture* CreateTexture(SDL_Surface* surface);
 
+  // Called right after each present of a drawn frame (not for screenshot redraws); empty: none.
+  void SetPresentListener(std::function<void()> listener) { _presentListener = std::move(listener); }
+
   uint64_t DrawCalls() const { return _drawCalls; }
   // Frames rendered by RenderFrame (screenshot redraws not counted).
   uint64_t FramesDrawn() const { return _frames; }
@@ -119,6 +122,7 @@ class Renderer : public Subsystem {
   uint32_t _textureFormat = SDL_PIXELFORMAT_ARGB8888;
   std::unique_ptr<TextureCache> _textures;
   std::vector<PassEntry> _passes;
+  std::function<void()> _presentListener;
   uint64_t _nextPass = 1;
   uint64_t _hook = 0;
   uint64_t _drawCalls = 0;

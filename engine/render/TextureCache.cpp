@@ -70,7 +70,10 @@ const SpriteAsset& TextureCache::Get(std::string_view path) {
     sprite->texture = _renderer.CreateTexture(surface);
     sprite->width = surface->w;
     sprite->height = surface->h;
-    if (!sprite->texture) why = "texture upload failed";
+    if (sprite->texture)
+      Log::Debug("Sprite loaded: " + file.string());
+    else
+      why = "texture upload failed";
   }
   if (surface) SDL_FreeSurface(surface);
   if (!why.empty()) {

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,6 +36,44 @@ int RunGame(const std::string& args) {
                               "' " + args + " >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the game and returns its exit code, its standard output and its log.
+struct GameRun {
+  int code = -1;
+  std::string out;
+  std::string log;
+};
+GameRun RunGameCapturing(const std::string& args) {
+  const std::string logFile = FreshFolder() + "/game.log";
+  const std::string command = "XDG_DATA_HOME='" + FreshFolder() + "' '" + std::string(GAME_EXECUTABLE) +
+                              "' " + args + " 2>'" + logFile + "'";
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  FILE* log = std::fopen(logFile.c_str(), "r");
+  if (log) {
+    while (std::fgets(buffer, sizeof buffer, log)) run.log += buffer;
+    std::fclose(log);
+  }
+  return run;
+}
+
+TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
+  const std::regex line("startup: first frame [0-9]+\\.[0-9] ms, resident [0-9]+\\.[0-9] MiB\n");
+  // Headless needs no frame count with the profile; a longer count still stops after one frame.
+  for (const char* args : {"--headless --profile-startup", "--headless --frames 50 --profile-startup"}) {
+    const GameRun run = RunGameCapturing(std::string(args) + " --data-dir " + FreshFolder());
+    EXPECT_EQ(run.code, 0) << args << "\n" << run.log;
+    EXPECT_TRUE(std::regex_match(run.out, line)) << args << ": " << run.out;
+    EXPECT_NE(run.log.find("Headless run finished after 1 frames"), std::string::npos) << args << "\n" << run.log;
+    EXPECT_NE(run.log.find("Sprite loaded: "), std::string::npos) << args;
+    EXPECT_NE(run.log.find("Font opened: "), std::string::npos) << args;
+  }
 }
 
 TEST(GameRunner, HeadlessRunOf120FramesExitsZero) {

@@ -104,6 +104,24 @@ TEST(Audio, SilentDriverKeepsIsPlayingExactInSteppedTime) {
   EXPECT_FALSE(src->IsPlaying());
 }
 
+TEST(Audio, ClipLoadedWhileSilentIsDecodedWhenSoundIsSwitchedOn) {
+  TestDriver d(0.02);
+  auto& audio = AudioSystem::Of(d.engine);
+  if (!audio.MixerOpen()) GTEST_SKIP() << "no mixer on this machine";
+  audio.SetSilent(true);
+  auto* src = d.engine.CreateGameObject("Sfx")->AddComponent<AudioSource>();
+  src->clip = "sounds/coin";
+  src->Play();
+  const AudioClip* clip = audio.Load("sounds/coin");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Chunk(), nullptr);  // nothing decoded for a mixer that plays nothing
+  audio.SetSilent(false);
+  src->Play();
+  ASSERT_NE(clip->Chunk(), nullptr);
+  EXPECT_TRUE(src->IsPlaying());
+  src->Stop();
+}
+
 TEST(Audio, SoundStartedDuringAFrameCountsFromTheNext) {
   TestDriver d(0.02);
   AudioSystem::Of(d.engine).SetSilent(true);

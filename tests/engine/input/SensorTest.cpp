@@ -6,8 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
+#include "engine/input/DesktopHelpOverlay.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/input/DeviceSensors.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 namespace {
@@ -186,6 +188,36 @@ TEST(Sensors, HapticsWithoutADeviceLogTheKind) {
   EXPECT_TRUE(log.Contains("Haptic: failure"));
   EXPECT_EQ(log.Count("Haptic: "), 7u);
   EXPECT_NE(DesktopHelpText().find("Ctrl+click"), std::string::npos);
+}
+
+// Pixels of the help panel's highlight colour (its title and key names) in the frame drawn now.
+int HighlightPixels(Renderer& r) {
+  r.DrawFrame();
+  const Vector2 size = r.OutputSize();
+  std::vector<Uint32> pixels(size_t(size.x) * size_t(size.y));
+  if (SDL_RenderReadPixels(r.Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), int(size.x) * 4) != 0)
+    return -1;
+  return int(std::count_if(pixels.begin(), pixels.end(), [](Uint32 p) {
+    const int red = (p >> 16) & 0xff, green = (p >> 8) & 0xff, blue = p & 0xff;
+    return red > 230 && green > 190 && green < 235 && blue < 100;
+  }));
+}
+
+TEST(Sensors, HelpPanelTextAppearsWhenShownAndNotBefore) {
+  TestDriver d;
+  RenderOptions options;
+  options.headless = true;
+  auto& renderer = d.engine.AddSubsystem<Renderer>(d.engine, options);
+  ASSERT_TRUE(renderer.IsOpen()) << renderer.Error();
+  DesktopHelpOverlay* help = InstallDesktopHelp(d.engine);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(HighlightPixels(renderer), 0);
+  help->SetShown(true);
+  EXPECT_GT(HighlightPixels(renderer), 500);
+  help->SetShown(false);
+  EXPECT_EQ(HighlightPixels(renderer), 0);
+  help->SetShown(true);
+  EXPECT_GT(HighlightPixels(renderer), 500);
 }
 
 }  // namespace

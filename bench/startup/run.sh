@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Start-up time and memory of the game beside a minimal SDL program showing the same first frame.
+#   bench/startup/run.sh [RUNS]   (default 5; BUILD=build/release; GAME=another game binary to compare)
+# Each mode first runs the game once to list the fonts and sprites its first frame loads, then
+# runs both programs RUNS times, alternating, and prints the medians and the time ratio (goal <= 3).
+# Modes: headless (dummy video, software renderer) and, when xvfb-run exists, a window under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+RUNS=${1:-5}
+BUILD=${BUILD:-build/release}
+GAME=${GAME:-$BUILD/app/game/game}
+BASE=$BUILD/bench/startup/bench_startup_baseline
+for exe in "$GAME" "$BASE"; do
+  [[ -x $exe ]] || { echo "run.sh: $exe is missing (cmake --preset release && cmake --build $BUILD)" >&2; exit 1; }
+done
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+# The figures of one "startup: first frame X ms, resident Y MiB" line: "X Y".
+figures() { sed -n 's/^startup: first frame \([0-9.]*\) ms, resident \([0-9.]*\) MiB$/\1 \2/p'; }
+median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) exit 1; print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+# run_mode NAME WRAPPER... : WRAPPER runs a command line (empty: directly).
+run_mode() {
+  local name=$1 flags=$2
+  local dir=$WORK/$name
+  mkdir -p "$dir/data"
+  # The game's own log of its first frame is the baseline's asset list.
+  "$GAME" $flags --profile-startup --data-dir "$dir/data" 2>"$dir/list.log" >/dev/null
+  grep -E 'Sprite loaded: |Font opened: ' "$dir/list.log" >"$dir/assets.txt" || true
+  local sprites fonts
+  sprites=$(grep -c 'Sprite loaded: ' "$dir/assets.txt" || true)
+  fonts=$(grep -c 'Font opened: ' "$dir/assets.txt" || true)
+  : >"$dir/game.txt"; : >"$dir/base.txt"
+  for ((i = 0; i < RUNS; ++i)); do
+    "$GAME" $flags --profile-startup --data-dir "$dir/data" 2>/dev/null | figures >>"$dir/game.txt"
+    "$BASE" $flags "$dir/assets.txt" 2>/dev/null | figures >>"$dir/base.txt"
+  done
+  local gt gm bt bm
+  gt=$(cut -d' ' -f1 "$dir/game.txt" | median) || { echo "$name: the game printed no start-up line" >&2; return 1; }
+  gm=$(cut -d' ' -f2 "$dir/game.txt" | median)
+  bt=$(cut -d' ' -f1 "$dir/base.txt" | median) || { echo "$name: the baseline printed no start-up line" >&2; return 1; }
+  bm=$(cut -d' ' -f2 "$dir/base.txt" | median)
+  awk -v n="$name" -v r="$RUNS" -v s="$sprites" -v f="$fonts" -v gt="$gt" -v gm="$gm" -v bt="$bt" -v bm="$bm" 'BEGIN {
+    printf "%s (%d runs each, first frame loads %d sprites and %d fonts), medians:\n", n, r, s, f
+    printf "  %-10s %10s %14s\n", "", "time", "resident"
+    printf "  %-10s %7.1f ms %10.1f MiB\n", "game", gt, gm
+    printf "  %-10s %7.1f ms %10.1f MiB\n", "baseline", bt, bm
+    printf "  time ratio %.2f (goal <= 3: %s), memory ratio %.2f\n", gt / bt, (gt <= 3 * bt) ? "met" : "NOT met", gm / bm
+  }'
+}
+
+run_mode headless --headless
+if command -v xvfb-run >/dev/null; then
+  # One X server for the whole mode, so its own start-up is not in any figure.
+  xvfb-run -a -s "-screen 0 1280x1024x24" env RUNS="$RUNS" BUILD="$BUILD" bash -c "$(declare -f figures median run_mode); GAME='$GAME' BASE='$BASE' WORK='$WORK' RUNS='$RUNS' run_mode xvfb ''"
+else
+  echo "xvfb-run not found: windowed mode skipped"
+fi

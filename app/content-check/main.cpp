@@ -20,6 +20,7 @@
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/currency/collect/RewardCollectComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
+  reward::RegisterRewardCollectComponents();
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();
   engine::ContentCheckResult result = engine::CheckContent(root);

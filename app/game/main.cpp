@@ -27,6 +27,7 @@
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/currency/collect/RewardCollectComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "ui/PanelComponents.h"
@@ -204,6 +205,7 @@ int main(int argc, char** argv) {
   game::RegisterControllerComponents();
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
+  reward::RegisterRewardCollectComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   if (cli.Has("replay")) {

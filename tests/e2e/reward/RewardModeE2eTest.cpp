@@ -12,7 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -275,17 +275,31 @@ class RewardModeE2e : public ::testing::Test {
     return false;
   }
 
-  // The events the log service stored, by name.
-  std::multiset<std::string> StoredEvents() {
+  // The events the log service stored: name and the parameters of each record.
+  std::multimap<std::string, nlohmann::json> StoredEvents() {
     auto result = RunCommand({LOG_SERVER_EXE, "query", "--db", logDb, "--limit", "100000"});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::multiset<std::string> events;
+    std::multimap<std::string, nlohmann::json> events;
     size_t start = 0, end;
     while ((end = result.output.find('\n', start)) != std::string::npos) {
       auto line = nlohmann::json::parse(result.output.substr(start, end - start), nullptr, false);
-      if (line.is_object() && line.contains("record") && line["record"].contains("ev"))
-        events.insert(line["record"]["ev"].get<std::string>());
       start = end + 1;
+      if (!line.is_object() || !line.contains("record") || !line["record"].contains("ev")) continue;
+      const nlohmann::json& record = line["record"];
+      nlohmann::json value = record.contains("value") && record["value"].is_string()
+                                 ? nlohmann::json::parse(record["value"].get<std::string>(), nullptr, false)
+                                 : nlohmann::json();
+      events.emplace(record["ev"].get<std::string>(), std::move(value));
+    }
+    return events;
+  }
+  // Steps game time (uploads, their cool-down) until the log service holds `event`.
+  std::multimap<std::string, nlohmann::json> StepUntilStored(const std::string& event) {
+    std::multimap<std::string, nlohmann::json> events;
+    for (int i = 0; i < 12; ++i) {
+      events = StoredEvents();
+      if (events.count(event)) break;
+      driver->StepSeconds(5.0);
     }
     return events;
   }
@@ -352,13 +366,12 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
       << reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal);
 
   // The reward SDK's open report reaches the log service through the ads SDK's uploads.
-  std::multiset<std::string> events;
-  for (int i = 0; i < 12; ++i) {
-    driver->StepSeconds(5.0);
-    events = StoredEvents();
-    if (events.count("rdm_open") && events.count("rdm_status")) break;
-  }
-  EXPECT_EQ(events.count("rdm_open"), 1u);
+  auto events = StepUntilStored("rdm_status");
+  ASSERT_EQ(events.count("rdm_open"), 1u);
+  const nlohmann::json& open = events.find("rdm_open")->second;
+  EXPECT_EQ(open.value("rdm_sdk_version", ""), RdmNS::RdmSdk::RDM_SDK_VERSION) << open.dump();
+  EXPECT_EQ(open.value("is_open", ""), "True") << open.dump();
+  EXPECT_EQ(open.value("open_times", ""), "1") << open.dump();
   EXPECT_EQ(events.count("rdm_status"), 1u);
   EXPECT_GE(events.count("game_start"), 1u);
 }
@@ -378,6 +391,11 @@ TEST_F(RewardModeE2e, ClosedRulesShowThePlainPassPanelAndNoReward) {
   EXPECT_FALSE(Shown("Canvas/AmazonPassPanel"));
   EXPECT_FALSE(AnyCollectPanelShown());
   EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), 0.0f);
+  // The closing document is still reported, as not open, and no status follows.
+  auto events = StepUntilStored("rdm_open");
+  ASSERT_EQ(events.count("rdm_open"), 1u);
+  EXPECT_EQ(events.find("rdm_open")->second.value("is_open", ""), "False");
+  EXPECT_EQ(events.count("rdm_status"), 0u);
 }
 
 TEST_F(RewardModeE2e, RedeemServiceDownWithoutCachePlaysOnClosed) {

@@ -18,6 +18,7 @@
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmLog.h"
+#include "sdk/rdm/RdmSdk.h"
 #include "ui/UIPanel.h"
 
 namespace reward {
@@ -85,6 +86,14 @@ void RdmSdkManager::Start() {
   // the ads SDK sees watched counts in the reward SDK's shown-ad counter.
   RdmNS::RdmLogSwitch::SetSource([] { return OrvelNS::OrvelBase::debug.load(); });
   OrvelNS::RdmSdkAdvertisement::watchedVideoCounter = [] { RdmNS::RdmApi::IncShowAdNumber(); };
+  // The reward SDK's own events ("rdm_open", "rdm_status", ...) go into the ads SDK's event log.
+  RdmNS::RdmSdk::SetEventLog([](const std::string& name, const RdmNS::RdmEventParams& parameters) {
+    OrvelNS::Orvel* sink = OrvelNS::Orvel::instance;
+    if (sink == nullptr) return;
+    OrvelNS::OrvelLogItem::Params params;
+    for (const auto& [key, value] : parameters) params.emplace_back(key, value);
+    sink->Log(name, params);
+  });
 
   OrvelNS::Orvel* orvel = OrvelNS::Orvel::instance;
   if (orvel == nullptr) {

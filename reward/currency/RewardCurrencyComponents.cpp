@@ -7,6 +7,7 @@
 #include "reward/currency/RdmCurrencyBalanceUpdater.h"
 #include "reward/currency/RdmEventName.h"
 #include "reward/currency/RdmSdkManager.h"
+#include "sdk/rdm/RdmSdk.h"
 #include "ui/PanelComponents.h"
 
 namespace reward {
@@ -30,6 +31,7 @@ void RegisterRewardCurrencyComponents() {
   engine::RegisterType<CurrencyCollectManager>("CurrencyCollectManager");
   engine::RegisterType<RdmCurrencyBalanceUpdater>("RdmCurrencyBalanceUpdater");
   engine::RegisterType<RdmSdkManager>("RewardRdmSdkManager");
+  engine::RegisterType<RdmNS::RdmSdk>("RdmSdk");
   engine::RegisterType<platform::NotificationSender>("NotificationSender");
 }
 

@@ -38,6 +38,8 @@
 #include "platform/network/NetworkStatus.h"
 #include "platform/store/PurchaseButton.h"
 #include "platform/store/StoreService.h"
+#include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/currency/collect/RewardCollectComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "ui/PanelComponents.h"
@@ -65,6 +67,9 @@ class MainSceneFixture : public ::testing::Test {
     RegisterToolkitComponents();
     RegisterControllerComponents();
     platform::RegisterStoreComponents();
+    // The main scene holds the reward managers and the collect layer.
+    reward::RegisterRewardCurrencyComponents();
+    reward::RegisterRewardCollectComponents();
   }
 
   ~MainSceneFixture() override {

@@ -1,0 +1,421 @@
+// The reward mode end to end: the real main scene, headless, against the real redeem and log
+// services on ephemeral loopback ports. The player solves level 1 by its replay script through
+// real pointer input; what the pass panel, the collect panel, the SDK's stored total and the
+// displayed balance do afterwards is read from the live objects, and what the log service
+// received from its store.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game/replay/ReplayScript.h"
+#include "engine/audio/AudioComponents.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InputEvent.h"
+#include "engine/core/Log.h"
+#include "engine/core/TestDriver.h"
+#include "engine/effects/EffectsComponents.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/files/DataFolder.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/ContentLibrary.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenShowcase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "game/shell/CorrectManager.h"
+#include "game/shell/LevelManager.h"
+#include "game/shell/ShellComponents.h"
+#include "game/shell/controller/ControllerComponents.h"
+#include "game/shell/controller/OrgUIManager.h"
+#include "game/shell/services/ServicesComponents.h"
+#include "game/toolkit/ToolkitComponents.h"
+#include "platform/network/NetworkStatus.h"
+#include "platform/store/PurchaseButton.h"
+#include "reward/currency/CurrencyManager.h"
+#include "reward/currency/RdmSdkManager.h"
+#include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/currency/collect/RdmCollectRewardPanel.h"
+#include "reward/currency/collect/RewardCollectComponents.h"
+#include "sdk/orvel/Orvel.h"
+#include "sdk/orvel/OrvelBase.h"
+#include "sdk/orvel/OrvelComponents.h"
+#include "sdk/rdm/RdmApi.h"
+#include "sdk/rdm/RdmSdk.h"
+#include "tests/server/support/ServiceProcess.h"
+#include "tests/server/support/Subprocess.h"
+#include "ui/PanelComponents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using server::test::RunCommand;
+using server::test::ServiceProcess;
+
+constexpr double kDt = 0.05;
+const fs::path kRoot = TP_SOURCE_DIR;
+
+// A port nothing listens on: bound once, then closed.
+int ClosedPort(const fs::path& scratch) {
+  ServiceProcess probe(LOG_SERVER_EXE, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (scratch / "probe.db").string()});
+  const std::string url = probe.Url();
+  probe.Stop();
+  return std::stoi(url.substr(url.rfind(':') + 1));
+}
+
+class RewardModeE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int serial = 0;
+    dir = fs::temp_directory_path() / ("reward-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    fs::create_directories(dir / "assets");
+    fs::create_directories(dir / "data");
+    // The attribution stand-in answers organic at once; the ad network fills quickly.
+    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
+    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
+    unsetenv("TP_ATTRIBUTION_FAIL");
+    setenv("TP_AD_LATENCY", "0.1", 1);
+    // The shipped streaming assets, with the log endpoints moved to the test's log service.
+    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
+      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
+    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
+    aesKey = RdmNS::RdmSdk::Settings().aesKey;
+    ASSERT_EQ(aesKey.size(), 16u);
+    // The redeem service decrypts with the same key the game ships with.
+    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
+    logDb = "sqlite:" + (dir / "logs.db").string();
+  }
+
+  void TearDown() override {
+    if (driver) {
+      std::vector<engine::Handle<engine::GameObject>> roots;
+      for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
+        for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
+      for (auto& go : roots)
+        if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
+      driver.reset();
+    }
+    OrvelNS::Orvel::ResetRunState();
+    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
+    platform::NetworkStatus::Force(std::nullopt);
+    RdmNS::RdmSdk::ReloadSettings();
+    engine::Prefs::SetShared(nullptr);
+    engine::DataFolder::SetShared(nullptr);
+    prefs.reset();
+    folder.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  void StartLogService() {
+    logs = std::make_unique<ServiceProcess>(LOG_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", logDb});
+    std::ofstream(dir / "assets" / "LogSettings.json")
+        << nlohmann::json{{"postUrl", logs->Url() + "/logstores/sdklog/track"},
+                          {"chnPostUrl", logs->Url() + "/logstores/sdklog/track"}}.dump();
+  }
+  void StartRedeemService(const fs::path& rules) {
+    redeem = std::make_unique<ServiceProcess>(
+        REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "redeem.db").string(),
+                                                    "--rules", rules.string()});
+    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
+  }
+
+  // The game's start: the shared stores, the engine's subsystems, the ads facade and "main".
+  void StartGame() {
+    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
+    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
+    engine::Prefs::SetShared(prefs.get());
+    auto opened = engine::DataFolder::Open(dir / "data");
+    ASSERT_TRUE(opened) << opened.error();
+    folder.emplace(std::move(opened).value());
+    engine::DataFolder::SetShared(&*folder);
+
+    driver = std::make_unique<engine::TestDriver>(kDt);
+    engine::Engine& e = driver->engine;
+    engine::RenderOptions render;
+    render.headless = true;
+    render.width = 540;
+    render.height = 960;
+    render.drawUnseenFrames = false;
+    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
+    engine::InstallUi(e);
+    engine::TweenManager::Of(e);
+    engine::InstallEffects(e);
+    engine::RegisterSceneComponents();
+    engine::RegisterTweenComponents();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterInputComponents();
+    engine::RegisterAudioComponents();
+    engine::RegisterEffectsComponents();
+    ui::RegisterPanelComponents();
+    game::RegisterShellComponents();
+    game::RegisterServicesComponents();
+    game::RegisterToolkitComponents();
+    OrvelNS::RegisterOrvelComponents();
+    game::RegisterControllerComponents();
+    platform::RegisterStoreComponents();
+    reward::RegisterRewardCurrencyComponents();
+    reward::RegisterRewardCollectComponents();
+    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
+    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
+    content.InstallSceneLoader();
+    ASSERT_TRUE(content.LoadScene("main"));
+    driver->StepFrame();
+    ASSERT_NE(game::OrgUIManager::instance.Get(), nullptr);
+    ASSERT_NE(reward::RdmSdkManager::Instance.Get(), nullptr) << "the reward bridge is not in the main scene";
+  }
+
+  // Steps until the reward SDK has decided open or closed (network round trips, retry waits).
+  RdmNS::RdmStatus WaitForDecision() {
+    driver->StepUntil([] {
+      const auto s = RdmNS::RdmApi::GetRdmStatus();
+      return s == RdmNS::RdmStatus::RDM_OPEN || s == RdmNS::RdmStatus::RDM_CLOSE;
+    }, 4000);
+    return RdmNS::RdmApi::GetRdmStatus();
+  }
+  // The loading panel covers the screen for its first seconds whatever the mode decided.
+  void WaitUntilLoaded() {
+    ASSERT_TRUE(driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt)));
+  }
+
+  // Plays the level's replay script through the event system, mapped from the live level's
+  // space onto the screen; returns whether the level's CorrectManager fired.
+  bool SolveByReplay(const std::string& scriptName) {
+    std::string error;
+    auto script = game::replay::LoadScript((kRoot / "content" / "replays" / scriptName).string(), error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return false;
+    game::LevelManager* levels = game::LevelManager::instance.Get();
+    EXPECT_NE(levels, nullptr);
+    if (!levels || !levels->curLevelTrans()) return false;
+    engine::GameObject& level = levels->curLevelTrans()->GetGameObject();
+    engine::RectTransform* rect = level.GetRectTransform();
+    const engine::Canvas* canvas = level.GetComponentInParent<engine::Canvas>(true);
+    EXPECT_TRUE(rect && canvas);
+    if (!rect || !canvas) return false;
+    auto screen = [&](engine::Vector2 p) { return canvas->RootCanvas().LocalToScreen(*rect).TransformPoint(p); };
+
+    struct Due {
+      long long frame;
+      engine::InputEvent event;
+    };
+    std::vector<Due> due;
+    auto frameOf = [](double t) { return std::llround(t / kDt); };
+    for (const auto& a : script->actions) {
+      const long long f = frameOf(a.t);
+      using K = game::replay::ActionKind;
+      switch (a.kind) {
+        case K::Down: due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.at))}); break;
+        case K::Move: due.push_back({f, engine::InputEvent::PointerMove(a.finger, screen(a.at))}); break;
+        case K::Up: due.push_back({f, engine::InputEvent::PointerUp(a.finger, screen(a.at))}); break;
+        case K::Tap:
+          due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.at))});
+          due.push_back({f + 1, engine::InputEvent::PointerUp(a.finger, screen(a.at))});
+          break;
+        case K::Drag: {
+          const long long moves = std::max<long long>(1, std::llround(a.seconds / kDt));
+          due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.from))});
+          for (long long k = 1; k <= moves; ++k) {
+            const float s = float(k) / float(moves);
+            due.push_back({f + k, engine::InputEvent::PointerMove(
+                                      a.finger, screen({a.from.x + (a.to.x - a.from.x) * s, a.from.y + (a.to.y - a.from.y) * s}))});
+          }
+          due.push_back({f + moves + std::max<long long>(1, std::llround(a.hold / kDt)),
+                         engine::InputEvent::PointerUp(a.finger, screen(a.to))});
+          break;
+        }
+        default:
+          ADD_FAILURE() << scriptName << ": this test plays pointer actions only";
+          return false;
+      }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) { return x.frame < y.frame; });
+    const engine::Transform* live = levels->curLevelTrans();
+    auto solved = [&] {
+      for (const game::CorrectManager* c : live->GetGameObject().GetComponentsInChildren<game::CorrectManager>(true))
+        if (c->isCorrect) return true;
+      return false;
+    };
+    size_t next = 0;
+    const long long last = due.empty() ? 0 : due.back().frame;
+    for (long long frame = 0; frame <= last + 2 && !solved(); ++frame) {
+      while (next < due.size() && due[next].frame <= frame) driver->Push(due[next++].event);
+      driver->StepFrame();
+    }
+    return solved();
+  }
+
+  reward::RdmCollectRewardPanel* CollectPanel() {
+    engine::GameObject* go = driver->engine.FindByPath("Canvas/RewardCollectLayer/RdmCollectRewardPanelPayPal");
+    return go ? go->GetComponent<reward::RdmCollectRewardPanel>() : nullptr;
+  }
+  bool Shown(const std::string& path) {
+    engine::GameObject* go = driver->engine.FindByPath(path);
+    return go && go->ActiveInHierarchy();
+  }
+  bool AnyCollectPanelShown() {
+    for (const char* c : {"PayPal", "Amazon", "iPhone12"})
+      if (Shown(std::string("Canvas/RewardCollectLayer/RdmCollectRewardPanel") + c)) return true;
+    return false;
+  }
+
+  // The events the log service stored: name and the parameters of each record.
+  std::multimap<std::string, nlohmann::json> StoredEvents() {
+    auto result = RunCommand({LOG_SERVER_EXE, "query", "--db", logDb, "--limit", "100000"});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::multimap<std::string, nlohmann::json> events;
+    size_t start = 0, end;
+    while ((end = result.output.find('\n', start)) != std::string::npos) {
+      auto line = nlohmann::json::parse(result.output.substr(start, end - start), nullptr, false);
+      start = end + 1;
+      if (!line.is_object() || !line.contains("record") || !line["record"].contains("ev")) continue;
+      const nlohmann::json& record = line["record"];
+      nlohmann::json value = record.contains("value") && record["value"].is_string()
+                                 ? nlohmann::json::parse(record["value"].get<std::string>(), nullptr, false)
+                                 : nlohmann::json();
+      events.emplace(record["ev"].get<std::string>(), std::move(value));
+    }
+    return events;
+  }
+  // Steps game time (uploads, their cool-down) until the log service holds `event`.
+  std::multimap<std::string, nlohmann::json> StepUntilStored(const std::string& event) {
+    std::multimap<std::string, nlohmann::json> events;
+    for (int i = 0; i < 12; ++i) {
+      events = StoredEvents();
+      if (events.count(event)) break;
+      driver->StepSeconds(5.0);
+    }
+    return events;
+  }
+
+  // Keeps a screenshot of the current frame under TP_KEEP_SHOTS when set.
+  void Shot(const std::string& name) {
+    const char* keep = std::getenv("TP_KEEP_SHOTS");
+    const fs::path file = keep && *keep ? fs::path(keep) / (name + ".png") : dir / (name + ".png");
+    EXPECT_TRUE(renderer->SaveScreenshot(file));
+    EXPECT_GT(fs::file_size(file), 1000u);
+  }
+
+  fs::path dir;
+  std::string aesKey;
+  std::string logDb;
+  std::unique_ptr<ServiceProcess> logs;
+  std::unique_ptr<ServiceProcess> redeem;
+  std::unique_ptr<engine::Prefs> prefs;
+  std::optional<engine::DataFolder> folder;
+  std::unique_ptr<engine::TestDriver> driver;
+  engine::Renderer* renderer = nullptr;
+  engine::LogCapture capture;
+};
+
+TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsCollected) {
+  StartLogService();
+  StartRedeemService(kRoot / "server" / "redeem" / "rules");
+  StartGame();
+  ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
+  EXPECT_TRUE(reward::RdmSdkManager::IsFxOpen());
+  WaitUntilLoaded();
+
+  ASSERT_TRUE(SolveByReplay("level01_solve.json"));
+  // The pass panel comes two seconds after the success; level 1 asks for the free reward.
+  ASSERT_TRUE(driver->StepUntil([&] { return AnyCollectPanelShown(); }, int(4.0 / kDt)));
+  EXPECT_TRUE(Shown("Canvas/AmazonPassPanel"));
+  EXPECT_FALSE(Shown("Canvas/GamePassPanel"));
+  reward::RdmCollectRewardPanel* panel = CollectPanel();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(Shown("Canvas/RewardCollectLayer/RdmCollectRewardPanelPayPal"));
+  EXPECT_EQ(panel->EventName(), reward::RdmEventName::FreePP);
+  const RdmNS::CanShowResult offer = panel->Offer();
+  EXPECT_TRUE(offer.canShow) << offer.reason;
+  EXPECT_EQ(offer.pickCondition, RdmNS::PickCondition::direct);
+  // The shipped PayPal cash rule pays between 5 and 10 below a total of 50.
+  EXPECT_GE(offer.value, 5.0f);
+  EXPECT_LE(offer.value, 10.0f);
+  ASSERT_NE(panel->PayPalPointNumberText(), nullptr);
+  EXPECT_NE(panel->PayPalPointNumberText()->text.find(reward::CurrencyManager::CovertToDisplayString(offer.value)),
+            std::string::npos)
+      << panel->PayPalPointNumberText()->text;
+  driver->StepSeconds(1.0);  // the pop transition
+  Shot("reward_pass_and_collect");
+
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), 0.0f);
+  ASSERT_TRUE(panel->NormalCollectBtnBtn.Get());
+  panel->NormalCollectBtnBtn->Press();
+  driver->StepFrame();
+  // The SDK's stored total rises at once; the displayed balance follows as the coins land.
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), offer.value);
+  EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::PayPal), offer.value);
+  EXPECT_TRUE(driver->StepUntil(
+      [&] { return reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal) == offer.value; }, int(6.0 / kDt)))
+      << reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal);
+
+  // The reward SDK's open report reaches the log service through the ads SDK's uploads.
+  auto events = StepUntilStored("rdm_status");
+  ASSERT_EQ(events.count("rdm_open"), 1u);
+  const nlohmann::json& open = events.find("rdm_open")->second;
+  EXPECT_EQ(open.value("rdm_sdk_version", ""), RdmNS::RdmSdk::RDM_SDK_VERSION) << open.dump();
+  EXPECT_EQ(open.value("is_open", ""), "True") << open.dump();
+  EXPECT_EQ(open.value("open_times", ""), "1") << open.dump();
+  EXPECT_EQ(events.count("rdm_status"), 1u);
+  EXPECT_GE(events.count("game_start"), 1u);
+}
+
+TEST_F(RewardModeE2e, ClosedRulesShowThePlainPassPanelAndNoReward) {
+  StartLogService();
+  StartRedeemService(kRoot / "server" / "redeem" / "rules" / "closed");
+  StartGame();
+  ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_CLOSE);
+  EXPECT_FALSE(reward::RdmSdkManager::IsFxOpen());
+  WaitUntilLoaded();
+
+  ASSERT_TRUE(SolveByReplay("level01_solve.json"));
+  ASSERT_TRUE(driver->StepUntil([&] { return Shown("Canvas/GamePassPanel"); }, int(4.0 / kDt)));
+  driver->StepSeconds(1.0);
+  Shot("closed_pass_panel");
+  EXPECT_FALSE(Shown("Canvas/AmazonPassPanel"));
+  EXPECT_FALSE(AnyCollectPanelShown());
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), 0.0f);
+  // The closing document is still reported, as not open, and no status follows.
+  auto events = StepUntilStored("rdm_open");
+  ASSERT_EQ(events.count("rdm_open"), 1u);
+  EXPECT_EQ(events.find("rdm_open")->second.value("is_open", ""), "False");
+  EXPECT_EQ(events.count("rdm_status"), 0u);
+}
+
+TEST_F(RewardModeE2e, RedeemServiceDownWithoutCachePlaysOnClosed) {
+  StartLogService();
+  RdmNS::RdmSdk::SetSettings({"http://127.0.0.1:" + std::to_string(ClosedPort(dir)), aesKey});
+  StartGame();
+  ASSERT_FALSE(fs::exists(dir / "data" / "rdm_config.dat"));
+  ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_CLOSE);
+  EXPECT_FALSE(Shown("Canvas/LoadingPanel"));
+
+  ASSERT_TRUE(SolveByReplay("level01_solve.json"));
+  ASSERT_TRUE(driver->StepUntil([&] { return Shown("Canvas/GamePassPanel"); }, int(4.0 / kDt)));
+  EXPECT_FALSE(Shown("Canvas/AmazonPassPanel"));
+  EXPECT_FALSE(AnyCollectPanelShown());
+  // Next: level 2 comes up.
+  engine::GameObject* next = driver->engine.FindByPath("Canvas/GamePassPanel/Back/NextBtn");
+  ASSERT_NE(next, nullptr);
+  next->GetComponent<engine::Button>()->Press();
+  driver->StepSeconds(1.0);
+  EXPECT_EQ(game::LevelManager::curLevelNum, 2);
+}
+
+}  // namespace

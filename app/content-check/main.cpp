@@ -5,24 +5,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/components/GameComponents.h"
 #include "engine/core/CommandLine.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/input/InputComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentCheck.h"
 #include "engine/scene/ContentLibrary.h"
-#include "engine/tween/TweenShowcase.h"
-#include "game/shell/ShellComponents.h"
-#include "game/shell/controller/ControllerComponents.h"
-#include "game/shell/services/ServicesComponents.h"
-#include "game/toolkit/ToolkitComponents.h"
-#include "platform/store/PurchaseButton.h"
-#include "reward/currency/RewardCurrencyComponents.h"
-#include "reward/currency/collect/RewardCollectComponents.h"
-#include "sdk/orvel/OrvelComponents.h"
-#include "ui/PanelComponents.h"
 
 int main(int argc, char** argv) {
   engine::CommandLine cli("content-check");
@@ -42,21 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  engine::RegisterSceneComponents();
-  engine::RegisterTweenComponents();  // the UI, render and tween types too
-  engine::RegisterPhysicsComponents();
-  engine::RegisterInputComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterEffectsComponents();
-  ui::RegisterPanelComponents();
-  game::RegisterShellComponents();
-  game::RegisterServicesComponents();
-  game::RegisterToolkitComponents();
-  OrvelNS::RegisterOrvelComponents();
-  game::RegisterControllerComponents();
-  platform::RegisterStoreComponents();
-  reward::RegisterRewardCurrencyComponents();
-  reward::RegisterRewardCollectComponents();
+  app::RegisterGameComponents();
 
   const std::string root = cli.Has("content") ? cli.Get("content") : engine::ContentLibrary::DefaultRoot().string();
   engine::ContentCheckResult result = engine::CheckContent(root);

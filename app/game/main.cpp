@@ -14,6 +14,7 @@
 #include <vector>
 
 
+#include "app/components/GameComponents.h"
 #include "app/game/StartupProfile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
@@ -197,20 +198,7 @@ int main(int argc, char** argv) {
 
   // Scene files: content/scenes/NAME.json. Component libraries register their types here,
   // before any scene loads. Without --scene the game scene "main" starts.
-  engine::RegisterSceneComponents();
-  engine::RegisterPhysicsComponents();
-  engine::RegisterInputComponents();
-  engine::RegisterAudioComponents();
-  engine::RegisterEffectsComponents();
-  ui::RegisterPanelComponents();
-  game::RegisterShellComponents();
-  game::RegisterServicesComponents();
-  game::RegisterToolkitComponents();
-  OrvelNS::RegisterOrvelComponents();
-  game::RegisterControllerComponents();
-  platform::RegisterStoreComponents();
-  reward::RegisterRewardCurrencyComponents();
-  reward::RegisterRewardCollectComponents();
+  app::RegisterGameComponents();
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   if (cli.Has("replay")) {

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/components/GameComponents.h"
 #include "app/game/replay/ReplayScript.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Engine.h"
@@ -157,21 +158,7 @@ class RewardModeE2e : public ::testing::Test {
     engine::InstallUi(e);
     engine::TweenManager::Of(e);
     engine::InstallEffects(e);
-    engine::RegisterSceneComponents();
-    engine::RegisterTweenComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterInputComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterEffectsComponents();
-    ui::RegisterPanelComponents();
-    game::RegisterShellComponents();
-    game::RegisterServicesComponents();
-    game::RegisterToolkitComponents();
-    OrvelNS::RegisterOrvelComponents();
-    game::RegisterControllerComponents();
-    platform::RegisterStoreComponents();
-    reward::RegisterRewardCurrencyComponents();
-    reward::RegisterRewardCollectComponents();
+    app::RegisterGameComponents();
     e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
     engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
     content.InstallSceneLoader();

@@ -5,6 +5,7 @@
 #include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmCurrencyBalanceUpdater.h"
+#include "reward/currency/RdmWalletLabel.h"
 #include "reward/currency/RdmEventName.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "sdk/rdm/RdmSdk.h"
@@ -30,6 +31,7 @@ void RegisterRewardCurrencyComponents() {
   engine::RegisterType<CurrencyManager>("CurrencyManager");
   engine::RegisterType<CurrencyCollectManager>("CurrencyCollectManager");
   engine::RegisterType<RdmCurrencyBalanceUpdater>("RdmCurrencyBalanceUpdater");
+  engine::RegisterType<RdmWalletLabel>("RdmWalletLabel");
   engine::RegisterType<RdmSdkManager>("RewardRdmSdkManager");
   engine::RegisterType<RdmNS::RdmSdk>("RdmSdk");
   engine::RegisterType<platform::NotificationSender>("NotificationSender");

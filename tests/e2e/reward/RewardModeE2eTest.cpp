@@ -19,6 +19,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/components/GameComponents.h"
+#include "engine/ui/Text.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "app/game/replay/ReplayScript.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Engine.h"
@@ -351,6 +353,16 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   EXPECT_TRUE(driver->StepUntil(
       [&] { return reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal) == offer.value; }, int(6.0 / kDt)))
       << reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal);
+  // The coins fly to the HUD's wallet label, which shows while the mode is open and ends on the total.
+  engine::GameObject* wallet = driver->engine.FindByPath("Canvas/HUD/WalletLabel");
+  ASSERT_NE(wallet, nullptr);
+  EXPECT_TRUE(wallet->ActiveInHierarchy());
+  ASSERT_TRUE(reward::CurrencyCollectManager::Instance.Get());
+  EXPECT_EQ(reward::CurrencyCollectManager::Instance->ppTweenTargetTrans.Get(), &wallet->GetTransform());
+  engine::GameObject* walletText = driver->engine.FindByPath("Canvas/HUD/WalletLabel/WalletText");
+  ASSERT_NE(walletText, nullptr);
+  EXPECT_EQ(walletText->GetComponent<engine::Text>()->text,
+            "$ " + reward::CurrencyManager::CovertToDisplayString(offer.value));
 
   // The reward SDK's open report reaches the log service through the ads SDK's uploads.
   auto events = StepUntilStored("rdm_status");
@@ -377,6 +389,7 @@ TEST_F(RewardModeE2e, ClosedRulesShowThePlainPassPanelAndNoReward) {
   Shot("closed_pass_panel");
   EXPECT_FALSE(Shown("Canvas/AmazonPassPanel"));
   EXPECT_FALSE(AnyCollectPanelShown());
+  EXPECT_FALSE(Shown("Canvas/HUD/WalletLabel"));
   EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), 0.0f);
   // The closing document is still reported, as not open, and no status follows.
   auto events = StepUntilStored("rdm_open");

@@ -62,4 +62,41 @@ int ServeUntilSignal(HttpServer& http, ShutdownSignals& signals, std::chrono::mi
   return sig;
 }
 
+namespace {
+
+LogLevel ParseLevel(const std::string& text) {
+  if (text == "debug") return LogLevel::Debug;
+  if (text == "info") return LogLevel::Info;
+  if (text == "warn") return LogLevel::Warn;
+  if (text == "error") return LogLevel::Error;
+  throw ConfigError("setting 'log-level': expected debug, info, warn or error, got '" + text + "'");
+}
+
+}  // namespace
+
+int RunConfiguredService(std::string_view program, std::string_view envPrefix,
+                         std::map<std::string, std::string> defaults, std::string_view positionalHint,
+                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve) {
+  try {
+    Config config(std::move(defaults));
+    if (Config::WantsHelp(args)) {
+      std::fputs(config.Usage(program, envPrefix).c_str(), stdout);
+      return 0;
+    }
+    config.Load(envPrefix, args);
+    if (!config.Positional().empty()) {
+      throw ConfigError("argument '" + config.Positional().front() + "': " + std::string(positionalHint));
+    }
+    JsonLog::SetMinLevel(ParseLevel(config.Get("log-level")));
+    serve(config);
+    return 0;
+  } catch (const ConfigError& e) {
+    JsonLog::Error("bad configuration", {{"error", e.what()}});
+    return 2;
+  } catch (const std::exception& e) {
+    JsonLog::Error("cannot run", {{"error", e.what()}});
+    return 1;
+  }
+}
+
 }  // namespace server

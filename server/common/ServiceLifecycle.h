@@ -11,7 +11,13 @@
 //   }
 
 #include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "server/common/Config.h"
 #include "server/common/HttpServer.h"
 #include "server/common/ListenAddress.h"
 
@@ -42,5 +48,13 @@ void AnnounceStopping();
 // Returns the signal received.
 int ServeUntilSignal(HttpServer& http, ShutdownSignals& signals,
                      std::chrono::milliseconds drain = std::chrono::seconds(20));
+
+// The start of every service's main: answers --help with the settings, loads them (file,
+// environment, flags), refuses stray arguments with `positionalHint`, sets the JSON log level
+// from "log-level", then runs `serve`. Turns a bad setting into exit code 2 and any other
+// failure into exit code 1, each with one log line; returns 0 when `serve` returns.
+int RunConfiguredService(std::string_view program, std::string_view envPrefix,
+                         std::map<std::string, std::string> defaults, std::string_view positionalHint,
+                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve);
 
 }  // namespace server

@@ -113,47 +113,20 @@ HttpResponse LogService::Track(const HttpRequest& request) {
   return HttpResponse::Error(503, "storage failed, nothing of this batch was stored; retry later");
 }
 
-namespace {
-
-LogLevel ParseLevel(const std::string& text) {
-  if (text == "debug") return LogLevel::Debug;
-  if (text == "info") return LogLevel::Info;
-  if (text == "warn") return LogLevel::Warn;
-  if (text == "error") return LogLevel::Error;
-  throw ConfigError("setting 'log-level': expected debug, info, warn or error, got '" + text + "'");
-}
-
-}  // namespace
-
 int RunLogServer(const std::vector<std::string>& args) {
   ReturnLargeAllocationsToSystem();
   ShutdownSignals signals;
-  try {
-    Config config(LogServiceDefaults());
-    if (Config::WantsHelp(args)) {
-      std::fputs(config.Usage("log-server", kEnvPrefix).c_str(), stdout);
-      return 0;
-    }
-    config.Load(kEnvPrefix, args);
-    if (!config.Positional().empty()) {
-      throw ConfigError("argument '" + config.Positional().front() + "': expected a flag or the command 'query'");
-    }
-    JsonLog::SetMinLevel(ParseLevel(config.Get("log-level")));
-    LogServiceOptions options = LogServiceOptions::FromConfig(config);
-    JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)}});
-    LogService service(options);
-    service.Start();
-    ServeUntilSignal(service.Http(), signals, std::chrono::seconds(config.GetInt("drain-seconds")));
-    service.StopWriter();
-    JsonLog::Info("stopped");
-    return 0;
-  } catch (const ConfigError& e) {
-    JsonLog::Error("bad configuration", {{"error", e.what()}});
-    return 2;
-  } catch (const std::exception& e) {
-    JsonLog::Error("cannot run", {{"error", e.what()}});
-    return 1;
-  }
+  return RunConfiguredService("log-server", kEnvPrefix, LogServiceDefaults(), "expected a flag or the command 'query'",
+                              args, [&](const Config& config) {
+                                LogServiceOptions options = LogServiceOptions::FromConfig(config);
+                                JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)}});
+                                LogService service(options);
+                                service.Start();
+                                ServeUntilSignal(service.Http(), signals,
+                                                 std::chrono::seconds(config.GetInt("drain-seconds")));
+                                service.StopWriter();
+                                JsonLog::Info("stopped");
+                              });
 }
 
 int RunLogQuery(const std::vector<std::string>& args) {

@@ -36,14 +36,6 @@ std::string Sha256Hex(std::string_view bytes) {
   return hex;
 }
 
-LogLevel ParseLevel(const std::string& text) {
-  if (text == "debug") return LogLevel::Debug;
-  if (text == "info") return LogLevel::Info;
-  if (text == "warn") return LogLevel::Warn;
-  if (text == "error") return LogLevel::Error;
-  throw ConfigError("setting 'log-level': expected debug, info, warn or error, got '" + text + "'");
-}
-
 }  // namespace
 
 std::map<std::string, std::string> RedeemServiceDefaults() {
@@ -191,31 +183,17 @@ HttpResponse RedeemService::Timestamp(const HttpRequest&) {
 int RunRedeemServer(const std::vector<std::string>& args) {
   ShutdownSignals signals;
   RuleWatcher::BlockReloadSignal();
-  try {
-    server::Config config(RedeemServiceDefaults());
-    if (Config::WantsHelp(args)) {
-      std::fputs(config.Usage("redeem-server", kEnvPrefix).c_str(), stdout);
-      return 0;
-    }
-    config.Load(kEnvPrefix, args);
-    if (!config.Positional().empty()) {
-      throw ConfigError("argument '" + config.Positional().front() + "': expected a flag");
-    }
-    JsonLog::SetMinLevel(ParseLevel(config.Get("log-level")));
-    RedeemServiceOptions options = RedeemServiceOptions::FromConfig(config);
-    JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)}, {"rules", options.rulesFolder}});
-    RedeemService service(options);
-    service.Start();
-    ServeUntilSignal(service.Http(), signals, std::chrono::seconds(config.GetInt("drain-seconds")));
-    JsonLog::Info("stopped");
-    return 0;
-  } catch (const ConfigError& e) {
-    JsonLog::Error("bad configuration", {{"error", e.what()}});
-    return 2;
-  } catch (const std::exception& e) {
-    JsonLog::Error("cannot run", {{"error", e.what()}});
-    return 1;
-  }
+  return RunConfiguredService("redeem-server", kEnvPrefix, RedeemServiceDefaults(), "expected a flag", args,
+                              [&](const Config& config) {
+                                RedeemServiceOptions options = RedeemServiceOptions::FromConfig(config);
+                                JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)},
+                                                           {"rules", options.rulesFolder}});
+                                RedeemService service(options);
+                                service.Start();
+                                ServeUntilSignal(service.Http(), signals,
+                                                 std::chrono::seconds(config.GetInt("drain-seconds")));
+                                JsonLog::Info("stopped");
+                              });
 }
 
 }  // namespace server::redeem

@@ -193,6 +193,7 @@ void BounsLevel::Hide() {
   bonusReset();
   // Restore what the item box and the key offer changed, so the next showing starts alike.
   for (const auto& b : boxs) SetShown(b, true);
+  showNextBtn(false);  // only the item box shows it
   if (engine::GameObject* box = showBox.Get()) {
     if (_showBoxTween) _showBoxTween->Kill();
     box->GetTransform().SetLocalScale({1, 1, 1});

@@ -52,14 +52,10 @@ std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
   return names;
 }
 
-std::string HostSceneText(const std::vector<std::string>& levels) {
+// The level itself is read from the level folder when it is created, so a replay compiles only
+// the level it plays.
+std::string HostSceneText() {
   using nlohmann::json;
-  json placements = json::array();
-  json references = json::array();
-  for (const std::string& name : levels) {
-    placements.push_back({{"prefab", "prefabs/levels/" + name}, {"name", name}});
-    references.push_back("Levels/" + name);
-  }
   const json fill = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
   json scene = {
       {"objects",
@@ -81,10 +77,9 @@ std::string HostSceneText(const std::vector<std::string>& levels) {
                {"fields",
                 {{"text", ""}, {"fontSize", 56}, {"alignment", "MiddleCenter"}, {"color", "#5A3A2E"},
                  {"raycastTarget", false}}}}}}}}}},
-        {{"name", "Levels"}, {"active", false}, {"rect", fill}, {"children", placements}},
         {{"name", "Game"},
          {"components",
-          {{{"type", "LevelManager"}, {"fields", {{"levels", references}, {"levelParent", "Canvas/LevelParent"}}}},
+          {{{"type", "LevelManager"}, {"fields", {{"levelFolder", "prefabs/levels"}, {"levelParent", "Canvas/LevelParent"}}}},
            {{"type", "LanguageManager"}},
            {{"type", "VibratorManager"}}}}}}}};
   return scene.dump(1);
@@ -249,7 +244,7 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   }
   engine::ContentErrors errors;
   std::unique_ptr<engine::Prefab> host =
-      content.CompileText(HostSceneText(levels), "replay host scene", engine::FileKind::Scene, errors);
+      content.CompileText(HostSceneText(), "replay host scene", engine::FileKind::Scene, errors);
   if (!host) return kExitError;  // the problems are in the log
   engine::InstantiateRoots(*host, engine.ActiveScene());
 
@@ -259,7 +254,8 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
     return kExitError;
   }
   manager->InstantiateNewLevel(options.level);
-  if (!manager->curLevelTrans()) return kExitError;  // InstantiateNewLevel logged why
+  // A level file that does not load is skipped in play; a replay of it is an error instead.
+  if (!manager->curLevelTrans() || LevelManager::curLevelNum != options.level) return kExitError;
   if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
     if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(options.level, "Question");
   }

@@ -104,7 +104,10 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnDestroy() {
   Detach();
-  if (_world) _world->Unregister(*this);
+  if (_world) {
+    _world->ReleaseContacts(*this);
+    _world->Unregister(*this);
+  }
 }
 
 Rigidbody2D* Collider2D::GetComponentInParentBody() const {

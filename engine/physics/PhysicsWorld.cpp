@@ -383,6 +383,7 @@ void PhysicsWorld::DeliverContacts() {
     _delivering = true;
     size_t next = 0;
     for (; next < _events.size(); ++next) {
+      if (_events[next].done) continue;
       ContactEvent e = _events[next];  // copy: callbacks may append
       Deliver(e);
     }
@@ -411,6 +412,7 @@ void PhysicsWorld::DeliverContacts() {
         DeliverStay(copy);
       }
       for (; next < _events.size(); ++next) {
+        if (_events[next].done) continue;
         ContactEvent e = _events[next];
         Deliver(e);
       }
@@ -420,6 +422,46 @@ void PhysicsWorld::DeliverContacts() {
     if (_deferredBodies.empty() && _deferredFixtures.empty()) break;
     FlushDeferred();
     if (_events.empty()) break;
+  }
+}
+
+void PhysicsWorld::ReleaseContacts(Collider2D& collider) {
+  const ObjectId id = collider.Id();
+  // Pairs the solver has not ended yet (its fixtures wait for the end of a delivery): ended
+  // here, so that the solver's later report finds nothing. By partner, in enabling order.
+  std::vector<std::pair<uint64_t, ContactEvent>> ended;
+  for (auto it = _active.begin(); it != _active.end();) {
+    const ActivePair& p = it->second;
+    if (p.a != id && p.b != id) {
+      ++it;
+      continue;
+    }
+    ContactEvent e;
+    e.kind = EventKind::Exit;
+    e.key = it->first;
+    e.a = p.a;
+    e.b = p.b;
+    e.trigger = p.trigger;
+    Collider2D* partner = ResolveCollider(p.a == id ? p.b : p.a);
+    ended.emplace_back(partner ? partner->_serial : 0, e);
+    it = _active.erase(it);
+  }
+  std::stable_sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [serial, e] : ended) _events.push_back(e);
+  // Everything queued that names this collider goes out now: after this call it is gone and
+  // the regular delivery could no longer tell its partners who left.
+  const bool wasDelivering = _delivering;
+  _delivering = true;
+  for (size_t i = 0; i < _events.size(); ++i) {
+    if (_events[i].done || (_events[i].a != id && _events[i].b != id)) continue;
+    _events[i].done = true;
+    ContactEvent e = _events[i];  // copy: callbacks may append
+    Deliver(e);
+  }
+  _delivering = wasDelivering;
+  if (!_delivering) {
+    std::erase_if(_events, [](const ContactEvent& e) { return e.done; });
+    FlushDeferred();
   }
 }
 

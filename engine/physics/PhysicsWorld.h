@@ -105,6 +105,7 @@ class PhysicsWorld : public Subsystem {
     Vector2 points[2];
     int pointCount = 0;
     Vector2 relativeVelocity;  // b's velocity minus a's
+    bool done = false;         // delivered early, by ReleaseContacts
   };
   struct ActivePair {
     ObjectId a, b;
@@ -125,6 +126,9 @@ class PhysicsWorld : public Subsystem {
   void Refilter();
   void ApplyFilter(Collider2D& collider);
   void FlushDeferred();
+  // A collider about to be freed: its partners get the exits of every contact it still has
+  // (queued or yet to be reported), now, while it can still be named in the callback.
+  void ReleaseContacts(Collider2D& collider);
 
   void OnBeginContact(b2Contact* contact);
   void OnEndContact(b2Contact* contact);

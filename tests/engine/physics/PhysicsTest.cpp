@@ -334,3 +334,51 @@ TEST(Physics, PickingFindsTheShapeUnderAPoint) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A collider that goes while it touches something: the partner hears the exit once, naming
+// it, whether the object, the collider alone or a deactivated-then-destroyed object goes, and
+// whether the partner is a collision or a trigger.
+TEST(Physics, DestroyedColliderRaisesItsPartnersExit) {
+  enum class How { Object, Component, DeactivateThenDestroy, Immediate };
+  struct Case {
+    How how;
+    bool trigger;
+  };
+  const Case cases[] = {{How::Object, false}, {How::Component, false}, {How::DeactivateThenDestroy, false},
+                        {How::Immediate, false}, {How::Object, true}, {How::Component, true}};
+  for (const Case& c : cases) {
+    World w;
+    auto* ground = w.Ground();
+    ground->GetComponent<BoxCollider2D>()->isTrigger = c.trigger;
+    auto* probe = ground->AddComponent<ContactProbe>();
+    auto* ball = w.Ball("Ball", {0, 100});
+    const std::string enter = c.trigger ? "TriggerEnter:Ball" : "CollisionEnter:Ball";
+    const std::string exit = c.trigger ? "TriggerExit:Ball" : "CollisionExit:Ball";
+    if (c.trigger) ball->GetComponent<Rigidbody2D>()->gravityScale = 0;  // overlap in place
+    if (c.trigger) ball->GetTransform().SetPosition({0, 10});
+    ASSERT_TRUE(w.d.StepUntil([&] { return !probe->log.empty(); }, 100));
+    w.d.StepFrames(3);
+    switch (c.how) {
+      case How::Object: w.d.engine.Destroy(ball); break;
+      case How::Component: Destroy(ball->GetComponent<CircleCollider2D>()); break;
+      case How::DeactivateThenDestroy:
+        ball->SetActive(false);
+        w.d.engine.Destroy(ball);
+        break;
+      case How::Immediate: w.d.engine.DestroyImmediate(ball); break;
+    }
+    w.d.StepFrames(3);
+    const auto f = probe->Folded();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f.front(), enter);
+    EXPECT_EQ(f.back(), exit) << static_cast<int>(c.how) << (c.trigger ? " trigger" : "");
+    EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), exit), 1);
+    EXPECT_EQ(w.physics.ActiveContactCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PoseCache.h"
 
 class b2World;
 class b2Body;
@@ -153,6 +154,7 @@ class PhysicsWorld : public Subsystem {
   bool _delivering = false;
   bool _stepping = false;
   uint64_t _nextSerial = 1;
+  PoseCache _poses;  // during Step only
   ScreenToWorld _screenToWorld;
   float _screenHeight = 0.0f;
   HookId _stepHook, _contactHook;

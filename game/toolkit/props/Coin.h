@@ -32,6 +32,7 @@ class Coin : public engine::Component, public engine::ContactHandler {
   Coins* GetCoins() const;
 
   void OnCollisionStay(const engine::Collision2D& collision) override;
+  unsigned StaysWanted() const override { return engine::kCollisionStays; }
 
   std::string TypeName() const override { return "Coin"; }
   static void Register(engine::TypeBuilder<Coin>& t);

@@ -67,6 +67,7 @@ class People : public engine::Component, public engine::ContactHandler {
 
   void OnCollisionEnter(const engine::Collision2D& collision) override;
   void OnTriggerStay(engine::Collider2D& other) override;
+  unsigned StaysWanted() const override { return engine::kTriggerStays; }
 
   std::string TypeName() const override { return "People"; }
   static void Register(engine::TypeBuilder<People>& t);

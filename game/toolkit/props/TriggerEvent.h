@@ -21,6 +21,7 @@ class TriggerEvent : public engine::Component, public engine::ContactHandler {
   engine::Event<> tagCollisonEvent;
 
   void OnCollisionEnter(const engine::Collision2D& collision) override;
+  unsigned StaysWanted() const override { return engine::kNoStays; }
 
   std::string TypeName() const override { return "TriggerEvent"; }
   static void Register(engine::TypeBuilder<TriggerEvent>& t);

@@ -31,6 +31,7 @@ class Water : public engine::Component, public engine::ContactHandler {
   void Kill(Water& lava);
 
   void OnCollisionEnter(const engine::Collision2D& collision) override;
+  unsigned StaysWanted() const override { return engine::kNoStays; }
 
   std::string TypeName() const override { return "Water"; }
   static void Register(engine::TypeBuilder<Water>& t);

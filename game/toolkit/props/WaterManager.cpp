@@ -23,12 +23,14 @@ void WaterManager::Awake() {
   world.SetLayerCollision(waterLayer, waterLayer, waterHitsWater);
   world.SetLayerCollision(rockLayer, rockLayer, rockHitsRock);
   world.SetLayerCollision(waterLayer, rockLayer, waterHitsRock);
-  Adopt(*waterTran.Get(), static_cast<int>(WaterType::water), waterLayer, waters);
-  Adopt(*rockTran.Get(), static_cast<int>(WaterType::rock), rockLayer, rocks);
+  Adopt(*waterTran.Get(), static_cast<int>(WaterType::water), waterLayer, waters, _waterBodies);
+  Adopt(*rockTran.Get(), static_cast<int>(WaterType::rock), rockLayer, rocks, _rockBodies);
 }
 
-void WaterManager::Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list) {
+void WaterManager::Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list,
+                         std::vector<engine::Handle<engine::Rigidbody2D>>& bodies) {
   list.clear();
+  bodies.clear();
   engine::Handle<WaterManager> self(this);
   for (const auto& child : container.Children()) {
     Water* w = child->GetComponent<Water>();
@@ -38,6 +40,7 @@ void WaterManager::Adopt(engine::GameObject& container, int type, int layer, std
     }
     child->layer = layer;
     list.emplace_back(w);
+    bodies.emplace_back(child->GetComponent<engine::Rigidbody2D>());
     w->waterCollisionOther.AddListener([self] {
       if (WaterManager* m = self.Get()) m->KillInfo();
     });
@@ -48,16 +51,18 @@ void WaterManager::Update() {
   if (_broken || _isKillAll) return;
   engine::Rect bounds;
   if (!PlayfieldBounds(*this, playfield, fallMargin, bounds)) return;
-  DropLeavers(waters, bounds);
-  DropLeavers(rocks, bounds);
+  DropLeavers(waters, _waterBodies, bounds);
+  DropLeavers(rocks, _rockBodies, bounds);
 }
 
-void WaterManager::DropLeavers(std::vector<engine::Handle<Water>>& list, const engine::Rect& bounds) {
-  for (const auto& h : list) {
-    Water* w = h.Get();
+void WaterManager::DropLeavers(std::vector<engine::Handle<Water>>& list,
+                               std::vector<engine::Handle<engine::Rigidbody2D>>& bodies, const engine::Rect& bounds) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    Water* w = list[i].Get();
     if (!w || !w->GetGameObject().ActiveSelf()) continue;
-    const engine::Vector3 p = w->GetTransform().Position();
-    if (bounds.Contains({p.x, p.y})) continue;
+    engine::Rigidbody2D* rb = i < bodies.size() ? bodies[i].Get() : nullptr;
+    const engine::Vector2 p = rb && rb->Body() ? rb->Position() : w->GetTransform().Position().XY();
+    if (bounds.Contains(p)) continue;
     w->GetGameObject().SetActive(false);
     ++_lost;
   }

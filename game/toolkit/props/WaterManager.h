@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/toolkit/props/Water.h"
 
 namespace engine {
@@ -54,13 +55,17 @@ class WaterManager : public engine::Component {
   void Update() override;
 
  private:
-  void Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list);
-  void DropLeavers(std::vector<engine::Handle<Water>>& list, const engine::Rect& bounds);
+  void Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list,
+             std::vector<engine::Handle<engine::Rigidbody2D>>& bodies);
+  void DropLeavers(std::vector<engine::Handle<Water>>& list, std::vector<engine::Handle<engine::Rigidbody2D>>& bodies,
+                   const engine::Rect& bounds);
 
   bool _isKillAll = false;
   bool _broken = false;
   bool _reported = false;
   int _lost = 0;
+  // The drops' bodies, in list order (their pose is read without walking the UI layout).
+  std::vector<engine::Handle<engine::Rigidbody2D>> _waterBodies, _rockBodies;
 };
 
 }  // namespace game

@@ -1,7 +1,12 @@
 // A pin-and-water playfield — 300 drops (water and lava in two basins), 20 coins on a shelf,
-// 3 walking characters between two walls — stepped through the props and the frame loop (one
-// 0.02 s frame = one fixed step plus every prop's frame work), against the same bodies and
-// shapes in a bare Box2D world stepped the same way. Prints both and the ratio (goal <= 1.3).
+// 3 characters between two walls — measured twice, each beside a baseline of the same run:
+//   1. Stepped through the props and the frame loop (one 0.02 s frame = one fixed step plus
+//      every prop's frame work), against the same bodies and shapes in a bare Box2D world
+//      stepped the same way; also the same objects with no prop component on them.
+//      Goal: props / raw at most 1.3.
+//   2. Drawn by the UI canvas pass (software renderer, 540 x 960), against raw SDL_RenderCopyF
+//      of the same textures into the same rectangles in the same order. Goal: at most 1.3.
+// Run the release build: build/release/bench/props/bench_props
 
 #include <box2d/box2d.h>
 
@@ -15,7 +20,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/effects/EffectsComponents.h"
+#include "engine/render/Display.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Image.h"
 #include "game/toolkit/props/Coins.h"
 #include "game/toolkit/props/People.h"
@@ -107,40 +118,61 @@ double RawBox2D(float* checksum) {
 
 // withProps false: the same UI objects, bodies and colliders without any prop component (what
 // the engine's physics components cost on their own).
+// Builds the playfield in `e` (UI elements with sprites, under one canvas).
+void BuildPlayfield(engine::Engine& e, bool withProps);
+
 double ThroughEngine(bool withProps, float* checksum, int* shown) {
   engine::Engine e;
+  BuildPlayfield(e, withProps);
+  e.Step(0.0);  // Awake/Start outside the timing
+  const auto t0 = Clock::now();
+  for (int s = 0; s < kSteps; ++s) e.Step(0.02);
+  const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+  float sum = 0;
+  *shown = 0;
+  for (auto* go : e.FindObjectsOfType<engine::CircleCollider2D>(true)) {
+    if (go->GetGameObject().Name() != "Drop") continue;
+    sum += go->GetTransform().Position().y;
+    *shown += go->GetGameObject().ActiveSelf();
+  }
+  *checksum = sum / kDrops;
+  return secs;
+}
+
+void BuildPlayfield(engine::Engine& e, bool withProps) {
   engine::PhysicsWorld::Of(e);
   auto* canvas = e.CreateGameObject("Canvas", nullptr, engine::TransformKind::Rect);
   canvas->GetRectTransform()->sizeDelta = {1080, 1920};
   canvas->AddComponent<engine::Canvas>();
-  auto element = [&](const char* name, engine::GameObject* parent, engine::Vector2 at, engine::Vector2 size) {
+  auto element = [&](const char* name, engine::GameObject* parent, engine::Vector2 at, engine::Vector2 size,
+                     const char* sprite = nullptr) {
     auto* go = e.CreateGameObject(name, parent, engine::TransformKind::Rect, false);
     go->GetRectTransform()->anchoredPosition = at;
     go->GetRectTransform()->sizeDelta = size;
-    go->AddComponent<engine::Image>();
+    if (sprite) go->AddComponent<engine::Image>()->sprite = sprite;
     return go;
   };
   for (const Box& b : kStatics) {
-    auto* go = element("Static", canvas, {b.cx, b.cy}, {b.w, b.h});
+    auto* go = element("Static", canvas, {b.cx, b.cy}, {b.w, b.h},
+                       b.w > b.h ? "sprites/game/props/ledge.svg" : "sprites/game/props/wall.svg");
     go->AddComponent<engine::BoxCollider2D>();
     go->tag = "wall";
     go->SetActive(true);
   }
   auto* water = element("Water", canvas, {0, 0}, {0, 0});
   auto* lava = element("Lava", canvas, {0, 0}, {0, 0});
-  std::vector<engine::GameObject*> drops;
   for (int i = 0; i < kDrops; ++i) {
-    auto* go = element("Drop", i % 2 ? lava : water, DropAt(i), {2 * kDropR, 2 * kDropR});
+    auto* go = element("Drop", i % 2 ? lava : water, DropAt(i), {2 * kDropR, 2 * kDropR},
+                       i % 2 ? "sprites/game/props/lava_drop.svg" : "sprites/game/props/water_drop.svg");
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->gravityScale = 100.0f;
     rb->mass = 0.0f;
     go->AddComponent<engine::CircleCollider2D>();
     go->SetActive(true);
-    drops.push_back(go);
   }
   auto* coins = element("Coins", canvas, {0, 0}, {0, 0});
   for (int i = 0; i < kCoins; ++i) {
-    auto* go = element("Coin", coins, CoinAt(i), {2 * kCoinR, 2 * kCoinR});
+    auto* go = element("Coin", coins, CoinAt(i), {2 * kCoinR, 2 * kCoinR}, "sprites/game/levels/coin.svg");
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->gravityScale = 100.0f;
     rb->mass = 0.0f;
@@ -156,7 +188,8 @@ double ThroughEngine(bool withProps, float* checksum, int* shown) {
     m->rockTran = lava;
   }
   for (int i = 0; i < kPeople; ++i) {
-    auto* go = element("Person", canvas, PersonAt(i), {100, 160});
+    auto* go = element("Person", canvas, PersonAt(i), {100, 160},
+                       i == 0 ? "sprites/game/props/hero_idle.svg" : "sprites/game/props/girl_idle.svg");
     auto* rb = go->AddComponent<engine::Rigidbody2D>();
     rb->constraints = engine::kFreezeRotation;
     rb->mass = 0.0f;
@@ -176,18 +209,73 @@ double ThroughEngine(bool withProps, float* checksum, int* shown) {
   water->SetActive(true);
   lava->SetActive(true);
   coins->SetActive(true);
-  e.Step(0.0);  // Awake/Start outside the timing
-  const auto t0 = Clock::now();
-  for (int s = 0; s < kSteps; ++s) e.Step(0.02);
-  const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
-  float sum = 0;
-  *shown = 0;
-  for (auto* go : drops) {
-    sum += go->GetTransform().Position().y;
-    *shown += go->ActiveSelf();
+}
+
+// The playfield drawn by the canvas pass, against the same quads copied by hand.
+void DrawFigure() {
+  engine::Engine e;
+  engine::RenderOptions o;
+  o.headless = true;
+  auto& r = e.AddSubsystem<engine::Renderer>(e, o);
+  engine::InstallUi(e);
+  engine::InstallEffects(e);
+  BuildPlayfield(e, true);
+  e.Step(0.02);
+  for (int i = 0; i < 100; ++i) e.Step(0.02);  // let it settle, so both sides draw a still frame
+  // The raw side: every image's texture and screen rectangle as the canvas lays them out.
+  struct Quad {
+    SDL_Texture* tex;
+    SDL_FRect dst;
+  };
+  std::vector<Quad> quads;
+  for (const engine::UiDrawItem& item : engine::BuildUiDrawList(e)) {
+    auto* image = dynamic_cast<engine::Image*>(item.graphic);
+    if (!image || image->sprite.empty()) continue;
+    const engine::Rect b = engine::ScreenBounds(item.toScreen, image->GetRectTransform().GetRect());
+    quads.push_back({r.Textures().Get(image->sprite).texture, {b.x, b.y, b.width, b.height}});
   }
-  *checksum = sum / kDrops;
-  return secs;
+  SDL_Renderer* sdl = r.Sdl();
+  const engine::Letterbox vp = engine::Display::Of(e).Fit();
+  auto rawFrame = [&] {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    // The world pass's background, which the engine's frame draws too.
+    SDL_SetRenderDrawColor(sdl, 49, 77, 121, 255);
+    const SDL_FRect bg{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y};
+    SDL_RenderFillRectF(sdl, &bg);
+    for (const Quad& q : quads) {
+      SDL_SetTextureColorMod(q.tex, 255, 255, 255);
+      SDL_SetTextureAlphaMod(q.tex, 255);
+      SDL_RenderCopyF(sdl, q.tex, nullptr, &q.dst);
+    }
+    SDL_RenderFlush(sdl);
+  };
+  auto engineFrame = [&] {
+    r.DrawFrame();
+    SDL_RenderFlush(sdl);
+  };
+  rawFrame();
+  engineFrame();
+  auto median = [](int reps, int samples, auto&& f) {
+    std::vector<double> v;
+    for (int s = 0; s < samples; ++s) {
+      const auto a = Clock::now();
+      for (int i = 0; i < reps; ++i) f();
+      v.push_back(std::chrono::duration<double, std::milli>(Clock::now() - a).count() / reps);
+    }
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  double base = 0, eng = 0;
+  for (int round = 0; round < 3; ++round) {  // interleaved so drift hits both alike
+    base += median(5, 7, rawFrame);
+    eng += median(5, 7, engineFrame);
+  }
+  std::printf("props drawing: %zu sprites, software renderer %dx%d\n", quads.size(), int(r.OutputSize().x),
+              int(r.OutputSize().y));
+  std::printf("  raw SDL_RenderCopyF   %8.3f ms/frame\n", base / 3);
+  std::printf("  canvas pass           %8.3f ms/frame\n", eng / 3);
+  std::printf("  ratio                 %8.3f  (goal <= 1.3)\n", eng / base);
 }
 
 }  // namespace
@@ -210,5 +298,6 @@ int main() {
               props * 1e6 / kSteps, propsY, shown);
   std::printf("  ratio props / raw     %8.3f  (goal <= 1.3)\n", props / raw);
   std::printf("  ratio props / components %5.3f\n", props / bare);
+  DrawFigure();
   return 0;
 }

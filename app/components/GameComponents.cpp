@@ -11,6 +11,7 @@
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
+#include "game/toolkit/props/PropsComponents.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
+  game::RegisterPropsComponents();
 }
 
 }  // namespace app

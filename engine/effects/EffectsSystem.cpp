@@ -3,10 +3,12 @@
 #include <cmath>
 
 #include "engine/effects/EffectsComponents.h"
+#include "engine/effects/Material.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/SpriteAnimator.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -92,6 +94,13 @@ void SpriteAnimator::Register(TypeBuilder<SpriteAnimator>& t) {
   t.Method("SetIndex", &SpriteAnimator::SetIndex);
 }
 
+void Material::Register(TypeBuilder<Material>& t) {
+  t.Base<Graphic>()
+      .Field("shader", &Material::shader)
+      .Property("width", &Material::BandWidth, &Material::SetBandWidth)
+      .Property("slant", &Material::BandSlant, &Material::SetBandSlant);
+}
+
 void RegisterEffectsComponents() {
   RegisterEnum<ParticleSpace>("ParticleSpace", {{"UI", ParticleSpace::UI}, {"World", ParticleSpace::World}});
   RegisterEnum<ParticlePreset>("ParticlePreset", {{"None", ParticlePreset::None},
@@ -101,6 +110,8 @@ void RegisterEffectsComponents() {
   RegisterRecord<SpriteClip>("SpriteClip");
   RegisterType<ParticleSystem>("ParticleSystem");
   RegisterType<SpriteAnimator>("SpriteAnimator");
+  RegisterUiComponents();  // Graphic, the base of Material
+  RegisterType<Material>("Material");
 }
 
 }  // namespace engine

@@ -95,6 +95,7 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::OnEnable() {
+  ++s_enabled;
   if (playOnAwake && !_playing) Play();
 }
 
@@ -245,6 +246,7 @@ View ViewFor(ParticleSystem& ps, ParticleSpace space) {
 }  // namespace
 
 void DrawParticles(Renderer& renderer, ParticleSpace space) {
+  if (ParticleSystem::s_enabled == 0) return;
   Engine& engine = renderer.GetEngine();
   auto systems = engine.FindObjectsOfType<ParticleSystem>();
   std::stable_sort(systems.begin(), systems.end(),

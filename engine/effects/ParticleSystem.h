@@ -87,6 +87,7 @@ class ParticleSystem : public Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override { --s_enabled; }
   void Update() override;
 
  private:
@@ -98,6 +99,9 @@ class ParticleSystem : public Component {
   float _cycleTime = 0.0f;
   int _burstsDone = 0;
   float _emitCarry = 0.0f;
+  // Enabled systems on active objects, in every engine: with none the passes skip their walk.
+  static inline int s_enabled = 0;
+  friend void DrawParticles(Renderer& renderer, ParticleSpace space);
 };
 
 // Draws every particle system of the engine in `space` (the effects pass; see EffectsSystem).

@@ -92,6 +92,7 @@ std::vector<std::array<b2Vec2, 3>> Triangulate(std::vector<b2Vec2> pts) {
 // [SECTION] Lifecycle
 
 void Collider2D::OnEnable() {
+  _rect = GetGameObject().GetRectTransform();
   _world = &PhysicsWorld::Of(GetEngine());
   _world->Register(*this);
   Attach();
@@ -104,7 +105,10 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnDestroy() {
   Detach();
-  if (_world) _world->Unregister(*this);
+  if (_world) {
+    _world->ReleaseContacts(*this);
+    _world->Unregister(*this);
+  }
 }
 
 Rigidbody2D* Collider2D::GetComponentInParentBody() const {
@@ -214,8 +218,7 @@ bool Collider2D::NeedsRebuild() {
       friction != _appliedFriction || bounciness != _appliedBounciness)
     return true;
   if (!(GetTransform().LossyScale() == _appliedScale)) return true;
-  Rect r;
-  if (LocalRect(r) && !(r == _appliedRect)) return true;
+  if (_rect && !(_world->_poses.RectOf(*_rect) == _appliedRect)) return true;
   if (_rigidbody && &_rigidbody->GetGameObject() != &GetGameObject() &&
       !Near(ToBodyMatrix(), _appliedToBody))
     return true;
@@ -282,9 +285,13 @@ const std::vector<Collider2D::Receiver>& Collider2D::Receivers() {
                   [](const Receiver& r) { return Object::Resolve(r.id) == r.component; }))
     return _receivers;
   _receivers.clear();
+  _staysWanted = 0;
   auto collect = [&](GameObject& go) {
     for (const auto& c : go.Components())
-      if (auto* h = dynamic_cast<ContactHandler*>(c.get())) _receivers.push_back({c->Id(), c.get(), h});
+      if (auto* h = dynamic_cast<ContactHandler*>(c.get())) {
+        _receivers.push_back({c->Id(), c.get(), h});
+        _staysWanted |= h->StaysWanted();
+      }
   };
   collect(own);
   if (bodyObject) collect(*bodyObject);

@@ -26,6 +26,7 @@ class ContactHandler;
 template <class T>
 class TypeBuilder;
 class PhysicsWorld;
+class RectTransform;
 class Rigidbody2D;
 
 class Collider2D : public Component {
@@ -55,6 +56,11 @@ class Collider2D : public Component {
   };
   const std::vector<Receiver>& Receivers();
   bool HasReceivers() { return !Receivers().empty(); }
+  // The union of the receivers' StaysWanted().
+  unsigned StaysWanted() {
+    Receivers();
+    return _staysWanted;
+  }
   // The nearest enabled Rigidbody2D on this object or an ancestor, which this collider joins.
   Rigidbody2D* GetComponentInParentBody() const;
 
@@ -86,6 +92,7 @@ class Collider2D : public Component {
   Affine2D ToBodyMatrix() const;
 
   PhysicsWorld* _world = nullptr;
+  RectTransform* _rect = nullptr;  // the object's, when it is a UI element
   b2Body* _body = nullptr;
   Rigidbody2D* _rigidbody = nullptr;  // owner of _body, or null when the body is our own
   std::vector<b2Fixture*> _fixtures;
@@ -107,6 +114,7 @@ class Collider2D : public Component {
   // Contact receivers on this object (and the body's object), rebuilt when components change.
   std::vector<Receiver> _receivers;
   size_t _receiverComponentCount = ~size_t{0};
+  unsigned _staysWanted = 0;
   size_t _receiverBodyComponentCount = ~size_t{0};
 };
 

@@ -38,11 +38,18 @@ struct Collision2D {
   GameObject& OtherGameObject() const;
 };
 
+// Which stay callbacks a handler uses (bits of ContactHandler::StaysWanted).
+enum ContactStays : unsigned { kNoStays = 0, kCollisionStays = 1, kTriggerStays = 2, kAllStays = 3 };
+
 // Mix into a Component (class Coin : public Component, public ContactHandler) and override
 // what you need.
 class ContactHandler {
  public:
   virtual ~ContactHandler() = default;
+  // The stays this handler wants. A stay is built for every touching pair after every step,
+  // which adds up with hundreds of particles: a handler that reacts only to enters and exits
+  // says kNoStays, and pairs nobody wants a stay of cost nothing.
+  virtual unsigned StaysWanted() const { return kAllStays; }
   virtual void OnCollisionEnter(const Collision2D& /*collision*/) {}
   virtual void OnCollisionStay(const Collision2D& /*collision*/) {}
   virtual void OnCollisionExit(const Collision2D& /*collision*/) {}

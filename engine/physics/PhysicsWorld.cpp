@@ -165,13 +165,21 @@ void PhysicsWorld::Step(float dt) {
   if (_matrixDirty) Refilter();
   const float upm = _unitsPerMeter;
 
-  // Transforms and fields into the solver.
+  // Transforms and fields into the solver. UI elements read their pose through the cache
+  // (their depth is theirs to keep: only plain transforms track z here).
+  _poses.Clear();
   for (Rigidbody2D* rb : _bodies) {
     b2Body* body = rb->_body;
     if (!body) continue;
     rb->ApplyFields();
     Transform& t = rb->GetTransform();
-    const Vector3 p = t.Position();
+    Vector3 p;
+    if (rb->_rect) {
+      p = {_poses.Position(t, rb->_rect), 0.0f};
+    } else {
+      p = t.Position();
+      rb->_syncedZ = p.z;
+    }
     const float r = t.Rotation();
     if (Moved(p.XY(), rb->_syncedPosition, r, rb->_syncedRotation)) {
       body->SetTransform(b2Vec2(p.x / upm, p.y / upm), r * kDeg2Rad);
@@ -181,7 +189,6 @@ void PhysicsWorld::Step(float dt) {
       rb->_syncedRotation = r;
       rb->_frozenPosition = p.XY();
     }
-    rb->_syncedZ = p.z;
     if (rb->_hasMoveTarget) {
       b2Vec2 target(rb->_moveTarget.x / upm, rb->_moveTarget.y / upm);
       body->SetLinearVelocity((1.0f / dt) * (target - body->GetPosition()));
@@ -199,7 +206,7 @@ void PhysicsWorld::Step(float dt) {
     if (c->_rigidbody || !c->_body) continue;
     // Our own static body follows the transform.
     Transform& t = c->GetTransform();
-    const Vector2 p = t.Position().XY();
+    const Vector2 p = c->_rect ? _poses.Position(t, c->_rect) : t.Position().XY();
     const float r = t.Rotation();
     if (Moved(p, c->_syncedPosition, r, c->_syncedRotation)) {
       c->_body->SetTransform(b2Vec2(p.x / upm, p.y / upm), r * kDeg2Rad);
@@ -214,6 +221,7 @@ void PhysicsWorld::Step(float dt) {
   _stepping = false;
 
   // Simulated poses back to the transforms.
+  _poses.Clear();
   for (Rigidbody2D* rb : _bodies) {
     b2Body* body = rb->_body;
     if (!body) continue;
@@ -231,8 +239,13 @@ void PhysicsWorld::Step(float dt) {
     }
     const float r = body->GetAngle() * kRad2Deg;
     Transform& t = rb->GetTransform();
-    t.SetPosition({p, rb->_syncedZ});
+    if (rb->_rect)
+      _poses.SetPosition(*rb->_rect, p);
+    else
+      t.SetPosition({p, rb->_syncedZ});
     t.SetRotation(r);
+    // What hangs below moved too: the poses cached so far may be under it.
+    if (t.ChildCount() > 0) _poses.Clear();
     rb->_syncedPosition = p;
     rb->_syncedRotation = r;
   }
@@ -250,8 +263,9 @@ void PhysicsWorld::FlushDeferred() {
 // [SECTION] Contacts
 
 Collider2D* PhysicsWorld::ResolveCollider(ObjectId id) {
-  Object* o = Object::Resolve(id);
-  return o ? dynamic_cast<Collider2D*>(o) : nullptr;
+  // Fixtures carry the id of the collider that made them, and ids are never reused (the
+  // generation changes), so a live object behind one is that collider.
+  return static_cast<Collider2D*>(Object::Resolve(id));
 }
 
 void PhysicsWorld::FillEvent(ContactEvent& e, b2Contact* contact) const {
@@ -304,13 +318,31 @@ namespace {
 
 template <class F>
 void ForEachReceiver(Collider2D& c, F&& f) {
-  // Copied: a callback may add or remove components.
-  auto receivers = c.Receivers();
-  for (auto& r : receivers) {
+  // Copied: a callback may add or remove components. Most colliders have one or two
+  // receivers, so the copy stays on the stack.
+  const auto& live = c.Receivers();
+  constexpr size_t kInline = 4;
+  Collider2D::Receiver inlined[kInline];
+  std::vector<Collider2D::Receiver> spilled;
+  const Collider2D::Receiver* list = inlined;
+  const size_t n = live.size();
+  if (n <= kInline) {
+    std::copy(live.begin(), live.end(), inlined);
+  } else {
+    spilled = live;
+    list = spilled.data();
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Collider2D::Receiver& r = list[i];
     if (Object::Resolve(r.id) != r.component) continue;
     if (!r.component->IsActiveAndEnabled()) continue;
     f(*r.handler);
   }
+}
+
+// The collider behind `id` if it is still `cached` (no lookup by type).
+Collider2D* Alive(ObjectId id, Collider2D* cached) {
+  return cached && Object::Resolve(id) == cached ? cached : nullptr;
 }
 
 }  // namespace
@@ -350,11 +382,12 @@ void PhysicsWorld::Deliver(const ContactEvent& e) {
 }
 
 void PhysicsWorld::DeliverStay(const ActivePair& p) {
+  const unsigned kind = p.trigger ? kTriggerStays : kCollisionStays;
   for (int side = 0; side < 2; ++side) {
-    Collider2D* self = side == 0 ? ResolveCollider(p.a) : ResolveCollider(p.b);
-    Collider2D* other = side == 0 ? ResolveCollider(p.b) : ResolveCollider(p.a);
+    Collider2D* self = side == 0 ? Alive(p.a, p.colliderA) : Alive(p.b, p.colliderB);
+    Collider2D* other = side == 0 ? Alive(p.b, p.colliderB) : Alive(p.a, p.colliderA);
     if (!self || !other) return;
-    if (!self->HasReceivers()) continue;
+    if (!(self->StaysWanted() & kind)) continue;
     if (p.trigger) {
       ForEachReceiver(*self, [&](ContactHandler& h) { h.OnTriggerStay(*other); });
       continue;
@@ -383,6 +416,7 @@ void PhysicsWorld::DeliverContacts() {
     _delivering = true;
     size_t next = 0;
     for (; next < _events.size(); ++next) {
+      if (_events[next].done) continue;
       ContactEvent e = _events[next];  // copy: callbacks may append
       Deliver(e);
     }
@@ -394,11 +428,11 @@ void PhysicsWorld::DeliverContacts() {
           pair.fresh = false;
           continue;
         }
-        const bool receivers = (pair.colliderA && Object::Resolve(pair.a) == pair.colliderA &&
-                                pair.colliderA->HasReceivers()) ||
-                               (pair.colliderB && Object::Resolve(pair.b) == pair.colliderB &&
-                                pair.colliderB->HasReceivers());
-        if (!receivers) continue;
+        const unsigned kind = pair.trigger ? kTriggerStays : kCollisionStays;
+        Collider2D* ca = Alive(pair.a, pair.colliderA);
+        Collider2D* cb = Alive(pair.b, pair.colliderB);
+        const bool wanted = (ca && (ca->StaysWanted() & kind)) || (cb && (cb->StaysWanted() & kind));
+        if (!wanted) continue;
         b2Body* ba = pair.contact->GetFixtureA()->GetBody();
         b2Body* bb = pair.contact->GetFixtureB()->GetBody();
         if (!ba->IsAwake() && !bb->IsAwake()) continue;
@@ -411,6 +445,7 @@ void PhysicsWorld::DeliverContacts() {
         DeliverStay(copy);
       }
       for (; next < _events.size(); ++next) {
+        if (_events[next].done) continue;
         ContactEvent e = _events[next];
         Deliver(e);
       }
@@ -420,6 +455,46 @@ void PhysicsWorld::DeliverContacts() {
     if (_deferredBodies.empty() && _deferredFixtures.empty()) break;
     FlushDeferred();
     if (_events.empty()) break;
+  }
+}
+
+void PhysicsWorld::ReleaseContacts(Collider2D& collider) {
+  const ObjectId id = collider.Id();
+  // Pairs the solver has not ended yet (its fixtures wait for the end of a delivery): ended
+  // here, so that the solver's later report finds nothing. By partner, in enabling order.
+  std::vector<std::pair<uint64_t, ContactEvent>> ended;
+  for (auto it = _active.begin(); it != _active.end();) {
+    const ActivePair& p = it->second;
+    if (p.a != id && p.b != id) {
+      ++it;
+      continue;
+    }
+    ContactEvent e;
+    e.kind = EventKind::Exit;
+    e.key = it->first;
+    e.a = p.a;
+    e.b = p.b;
+    e.trigger = p.trigger;
+    Collider2D* partner = ResolveCollider(p.a == id ? p.b : p.a);
+    ended.emplace_back(partner ? partner->_serial : 0, e);
+    it = _active.erase(it);
+  }
+  std::stable_sort(ended.begin(), ended.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (auto& [serial, e] : ended) _events.push_back(e);
+  // Everything queued that names this collider goes out now: after this call it is gone and
+  // the regular delivery could no longer tell its partners who left.
+  const bool wasDelivering = _delivering;
+  _delivering = true;
+  for (size_t i = 0; i < _events.size(); ++i) {
+    if (_events[i].done || (_events[i].a != id && _events[i].b != id)) continue;
+    _events[i].done = true;
+    ContactEvent e = _events[i];  // copy: callbacks may append
+    Deliver(e);
+  }
+  _delivering = wasDelivering;
+  if (!_delivering) {
+    std::erase_if(_events, [](const ContactEvent& e) { return e.done; });
+    FlushDeferred();
   }
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/PoseCache.h"
 
 class b2World;
 class b2Body;
@@ -105,6 +106,7 @@ class PhysicsWorld : public Subsystem {
     Vector2 points[2];
     int pointCount = 0;
     Vector2 relativeVelocity;  // b's velocity minus a's
+    bool done = false;         // delivered early, by ReleaseContacts
   };
   struct ActivePair {
     ObjectId a, b;
@@ -125,6 +127,9 @@ class PhysicsWorld : public Subsystem {
   void Refilter();
   void ApplyFilter(Collider2D& collider);
   void FlushDeferred();
+  // A collider about to be freed: its partners get the exits of every contact it still has
+  // (queued or yet to be reported), now, while it can still be named in the callback.
+  void ReleaseContacts(Collider2D& collider);
 
   void OnBeginContact(b2Contact* contact);
   void OnEndContact(b2Contact* contact);
@@ -149,6 +154,7 @@ class PhysicsWorld : public Subsystem {
   bool _delivering = false;
   bool _stepping = false;
   uint64_t _nextSerial = 1;
+  PoseCache _poses;  // during Step only
   ScreenToWorld _screenToWorld;
   float _screenHeight = 0.0f;
   HookId _stepHook, _contactHook;

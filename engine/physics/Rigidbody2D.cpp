@@ -21,7 +21,10 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
 
 }  // namespace
 
-void Rigidbody2D::OnEnable() { CreateBody(); }
+void Rigidbody2D::OnEnable() {
+  _rect = GetGameObject().GetRectTransform();
+  CreateBody();
+}
 void Rigidbody2D::OnDisable() { DestroyBody(); }
 void Rigidbody2D::OnDestroy() { DestroyBody(); }
 

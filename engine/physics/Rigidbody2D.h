@@ -20,6 +20,7 @@ class b2Body;
 namespace engine {
 
 class PhysicsWorld;
+class RectTransform;
 template <class T>
 class TypeBuilder;
 
@@ -88,6 +89,7 @@ class Rigidbody2D : public Component {
   void ApplyMass();
 
   b2Body* _body = nullptr;
+  RectTransform* _rect = nullptr;  // the object's, when it is a UI element
   PhysicsWorld* _world = nullptr;
   // Applied values, compared with the fields before each step.
   RigidbodyType2D _appliedType = RigidbodyType2D::Dynamic;

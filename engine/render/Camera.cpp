@@ -30,6 +30,7 @@ Vector2 Camera::ScreenToWorld(Vector2 screen, const Letterbox& vp) const {
 }
 
 Camera* Camera::Main(Engine& engine) {
+  if (s_enabled == 0) return nullptr;
   for (Camera* c : engine.FindObjectsOfType<Camera>())
     if (c->Enabled()) return c;
   return nullptr;

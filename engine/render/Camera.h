@@ -29,6 +29,14 @@ class Camera : public Component {
 
   static void Register(TypeBuilder<Camera>& t);
   std::string TypeName() const override { return "Camera"; }
+
+ protected:
+  void OnEnable() override { ++s_enabled; }
+  void OnDisable() override { --s_enabled; }
+
+ private:
+  // Enabled cameras on active objects, in every engine: with none Main() needs no scene walk.
+  static inline int s_enabled = 0;
 };
 
 // The default view when there is no camera: origin-centred, size 9.6.

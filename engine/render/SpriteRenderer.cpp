@@ -19,7 +19,8 @@ void DrawWorld(Renderer& renderer) {
   Color background = camera ? camera->backgroundColor : Color::FromRgba8(49, 77, 121);
   renderer.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y}, background);
 
-  std::vector<SpriteRenderer*> sprites = engine.FindObjectsOfType<SpriteRenderer>();
+  std::vector<SpriteRenderer*> sprites;
+  if (SpriteRenderer::EnabledCount() > 0) sprites = engine.FindObjectsOfType<SpriteRenderer>();
   std::erase_if(sprites, [](SpriteRenderer* s) { return !s->Enabled() || s->sprite.empty(); });
   std::stable_sort(sprites.begin(), sprites.end(), [](const SpriteRenderer* a, const SpriteRenderer* b) {
     return a->sortingOrder < b->sortingOrder;

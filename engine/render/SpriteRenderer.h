@@ -25,6 +25,16 @@ class SpriteRenderer : public Component {
 
   static void Register(TypeBuilder<SpriteRenderer>& t);
   std::string TypeName() const override { return "SpriteRenderer"; }
+  // Enabled sprites on active objects, in every engine: with none the world pass skips its
+  // scene walk (a UI-only screen has hundreds of objects and no sprite).
+  static int EnabledCount() { return s_enabled; }
+
+ protected:
+  void OnEnable() override { ++s_enabled; }
+  void OnDisable() override { --s_enabled; }
+
+ private:
+  static inline int s_enabled = 0;
 };
 
 // Draws the world: the camera background inside the letterbox, then every active sprite.

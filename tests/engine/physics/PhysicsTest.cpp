@@ -334,3 +334,115 @@ TEST(Physics, PickingFindsTheShapeUnderAPoint) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A collider that goes while it touches something: the partner hears the exit once, naming
+// it, whether the object, the collider alone or a deactivated-then-destroyed object goes, and
+// whether the partner is a collision or a trigger.
+TEST(Physics, DestroyedColliderRaisesItsPartnersExit) {
+  enum class How { Object, Component, DeactivateThenDestroy, Immediate };
+  struct Case {
+    How how;
+    bool trigger;
+  };
+  const Case cases[] = {{How::Object, false}, {How::Component, false}, {How::DeactivateThenDestroy, false},
+                        {How::Immediate, false}, {How::Object, true}, {How::Component, true}};
+  for (const Case& c : cases) {
+    World w;
+    auto* ground = w.Ground();
+    ground->GetComponent<BoxCollider2D>()->isTrigger = c.trigger;
+    auto* probe = ground->AddComponent<ContactProbe>();
+    auto* ball = w.Ball("Ball", {0, 100});
+    const std::string enter = c.trigger ? "TriggerEnter:Ball" : "CollisionEnter:Ball";
+    const std::string exit = c.trigger ? "TriggerExit:Ball" : "CollisionExit:Ball";
+    if (c.trigger) ball->GetComponent<Rigidbody2D>()->gravityScale = 0;  // overlap in place
+    if (c.trigger) ball->GetTransform().SetPosition({0, 10});
+    ASSERT_TRUE(w.d.StepUntil([&] { return !probe->log.empty(); }, 100));
+    w.d.StepFrames(3);
+    switch (c.how) {
+      case How::Object: w.d.engine.Destroy(ball); break;
+      case How::Component: Destroy(ball->GetComponent<CircleCollider2D>()); break;
+      case How::DeactivateThenDestroy:
+        ball->SetActive(false);
+        w.d.engine.Destroy(ball);
+        break;
+      case How::Immediate: w.d.engine.DestroyImmediate(ball); break;
+    }
+    w.d.StepFrames(3);
+    const auto f = probe->Folded();
+    ASSERT_FALSE(f.empty());
+    EXPECT_EQ(f.front(), enter);
+    EXPECT_EQ(f.back(), exit) << static_cast<int>(c.how) << (c.trigger ? " trigger" : "");
+    EXPECT_EQ(std::count(probe->log.begin(), probe->log.end(), exit), 1);
+    EXPECT_EQ(w.physics.ActiveContactCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A UI body inside a turned, offset container: what the solver simulates and what the
+// element shows agree after every step, a move by code teleports it, and a body carrying
+// children writes back before the children are read.
+TEST(Physics, UiBodiesInsideContainersFollowTheirWorldPose) {
+  World w;
+  w.Ground(-400, 4000);
+  auto* box = w.d.engine.CreateGameObject("Box", nullptr, TransformKind::Rect);
+  box->GetRectTransform()->sizeDelta = {600, 600};
+  box->GetRectTransform()->anchoredPosition = {100, 50};
+  box->GetTransform().SetLocalRotation(30);
+  auto* drop = w.d.engine.CreateGameObject("Drop", box, TransformKind::Rect, false);
+  drop->GetRectTransform()->anchorMin = drop->GetRectTransform()->anchorMax = {1, 1};  // the box's corner
+  drop->GetRectTransform()->sizeDelta = {40, 40};
+  auto* rb = drop->AddComponent<Rigidbody2D>();
+  rb->gravityScale = 100;
+  drop->AddComponent<CircleCollider2D>();
+  auto* rider = w.d.engine.CreateGameObject("Rider", drop, TransformKind::Rect);
+  rider->GetRectTransform()->anchoredPosition = {0, 60};
+  rider->GetRectTransform()->sizeDelta = {20, 20};
+  rider->AddComponent<Rigidbody2D>()->gravityScale = 0;
+  rider->AddComponent<CircleCollider2D>()->isTrigger = true;
+  drop->SetActive(true);
+  const Vector2 start = drop->GetTransform().Position().XY();
+  for (int i = 0; i < 30; ++i) {
+    w.d.StepFrame();
+    EXPECT_TRUE(Vector2::Approximately(drop->GetTransform().Position().XY(), rb->Position(), 1e-2f)) << i;
+  }
+  EXPECT_LT(rb->Position().y, start.y - 50.0f);
+  drop->GetRectTransform()->anchoredPosition += Vector2{-200, 0};  // by code
+  const Vector2 moved = drop->GetTransform().Position().XY();
+  w.d.StepFrame();
+  EXPECT_NEAR(rb->Position().x, moved.x, 1.0f);
+}
+
+// A handler that says it wants no stays still gets enters and exits.
+TEST(Physics, StaysGoOnlyToHandlersThatWantThem) {
+  struct EnterOnly : ContactProbe {
+    unsigned StaysWanted() const override { return kNoStays; }
+  };
+  World w;
+  w.Ground();
+  auto* ball = w.Ball("Ball", {0, 100});
+  auto* probe = ball->AddComponent<EnterOnly>();
+  auto* all = ball->AddComponent<ContactProbe>();
+  w.d.StepFrames(40);
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({0, 3000});
+  w.d.StepFrames(5);
+  EXPECT_EQ(probe->Folded(), (std::vector<std::string>{"CollisionEnter:Ground", "CollisionStay:Ground",
+                                                        "CollisionExit:Ground"}))
+      << "the pair has a receiver that wants stays, so both hear them";
+  EXPECT_EQ(all->Folded(), probe->Folded());
+  ball->GetComponent<Rigidbody2D>()->SetVelocity({0, 0});
+  DestroyImmediate(all);
+  probe->log.clear();
+  w.d.StepFrames(60);
+  EXPECT_EQ(probe->Folded(), (std::vector<std::string>{"CollisionEnter:Ground"}));
+}
+
+}  // namespace
+}  // namespace engine

@@ -89,6 +89,7 @@ TEST(ReplayScript, ErrorsNameTheFileAndThePath) {
       {R"({"actions": [{"t": 0, "do": "shake", "frames": 49.5}]})", "s.json: /actions/0/frames: expected a whole number of frames, 0..36000"},
       {R"({"actions": [{"t": 0, "do": "shake", "on": false, "frames": 5}]})", "s.json: /actions/0/frames: a shake that is switched off has no frames"},
       {R"({"actions": [{"t": 0, "do": "loud", "level": 0}]})", "s.json: /actions/0/level: expected 0 < level <= 1"},
+      {R"({"actions": [{"t": 0, "do": "wheel", "at": [0, 0], "count": 0}]})", "s.json: /actions/0/count: expected a whole number of notches, 1..100"},
       {R"({"actions": [)", "s.json: not valid JSON"},
   };
   for (const auto& c : cases) {

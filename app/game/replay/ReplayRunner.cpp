@@ -185,6 +185,12 @@ class Timeline {
         Pointer(f + moves + 1, engine::InputEvent::PointerUp(finger + 1, Window(right(a.spreadTo))));
         break;
       }
+      case ActionKind::Wheel:
+        // The desktop pinch: the wheel turns where the mouse pointer is.
+        Pointer(f, engine::InputEvent::PointerMove(engine::InputEvent::kMouseFinger, Window(a.at)));
+        for (int n = 0; n < a.count; ++n)
+          Pointer(f + 1 + n, engine::InputEvent::Wheel({0.0f, a.up ? 1.0f : -1.0f}));
+        break;
       case ActionKind::Swipe: {
         const long long moves = std::max<long long>(1, std::llround(a.seconds / _dt));
         for (int n = 0; n < a.count; ++n) {

@@ -27,7 +27,7 @@ const std::map<std::string, ActionKind>& Kinds() {
       {"keyUp", ActionKind::KeyUp},     {"key", ActionKind::Key},         {"pose", ActionKind::Pose},
       {"shake", ActionKind::Shake},     {"charger", ActionKind::Charger}, {"loud", ActionKind::Loud},
       {"clock", ActionKind::Clock},     {"touch", ActionKind::Touch},     {"pinch", ActionKind::Pinch},
-      {"swipe", ActionKind::Swipe}};
+      {"swipe", ActionKind::Swipe},     {"wheel", ActionKind::Wheel}};
   return kinds;
 }
 
@@ -145,6 +145,17 @@ Action ParseAction(const json& a, const std::string& path) {
       if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
       if (action.finger > 8) throw ScriptError{path + "/finger", "expected a finger 0..8 (a pinch takes two)"};
       break;
+    case ActionKind::Wheel: {
+      action.at = Point(a, "at", path);
+      const double count = Number(a, "count", path, 1.0);
+      if (count < 1 || count > 100 || count != static_cast<int>(count))
+        throw ScriptError{path + "/count", "expected a whole number of notches, 1..100"};
+      action.count = static_cast<int>(count);
+      auto it = a.find("up");
+      if (it != a.end() && !it->is_boolean()) throw ScriptError{path + "/up", "expected true or false"};
+      action.up = it == a.end() ? true : it->get<bool>();
+      break;
+    }
     case ActionKind::Swipe: {
       action.from = Point(a, "from", path);
       action.to = Point(a, "to", path);
@@ -181,6 +192,7 @@ double Action::Length() const {
     case ActionKind::Touch:
     case ActionKind::Pinch: return seconds;
     case ActionKind::Swipe: return every * (count - 1) + seconds;
+    case ActionKind::Wheel: return count / 60.0;  // at the default frame time
     case ActionKind::Shake: return frames / 60.0;  // at the default frame time; only for the default duration
     default: return 0.0;
   }

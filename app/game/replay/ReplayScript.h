@@ -29,6 +29,7 @@ enum class ActionKind {
   Touch,    // fingers `finger`, `finger`+1, ... go down at `points` together, stay `seconds`, lift
   Pinch,    // fingers `finger` and `finger`+1 either side of `at`, spread from `from` to `to` px
   Swipe,    // `count` quick drags from `from` to `to` over `seconds`, one every `every` s
+  Wheel,    // the mouse moves to `at` and turns its wheel `count` notches, one a frame (`up`: spread)
   Clock,    // the device clock reads `time` ("HH:MM", 24-hour) from now on
 };
 
@@ -49,7 +50,8 @@ struct Action {
   std::vector<engine::Vector2> points;  // Touch
   float spreadFrom = 0.0f;              // Pinch: finger distance at the start / end
   float spreadTo = 0.0f;
-  int count = 1;                        // Swipe
+  int count = 1;                        // Swipe; Wheel: notches
+  bool up = true;                       // Wheel: turned up (the desktop spread) or down
   double every = 0.0;                   // Swipe: seconds from one start to the next
   float strength = 4.5f;                // Shake: g along x
   int frames = 0;                       // Shake: frames to shake, 0 = until switched off

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ bool MultiTouchAction::IsHeld(const engine::GameObject* spot) const {
   return false;
 }
 
-engine::GameObject* MultiTouchAction::PressedLook(engine::GameObject& spot) {
+engine::GameObject* MultiTouchAction::PressedLook(const engine::GameObject& spot) {
   engine::Transform* parent = spot.GetTransform().Parent();
   if (!parent || parent->ChildCount() < 2) return nullptr;
   return &parent->GetChild(1)->GetGameObject();
@@ -87,6 +88,20 @@ void MultiTouchAction::Register(engine::TypeBuilder<MultiTouchAction>& t) {
       .Field("right", &MultiTouchAction::right)
       .Field("sign", &MultiTouchAction::sign)
       .Field("len", &MultiTouchAction::len);
+  t.Check([](const MultiTouchAction& m, const engine::TypeInfo::Reporter& report) {
+    if (m.touchList.empty()) report("touchList", "needs at least one spot");
+    for (size_t i = 0; i < m.touchList.size(); ++i) {
+      engine::GameObject* spot = m.touchList[i].Get();
+      const std::string at = "touchList/" + std::to_string(i);
+      if (!spot) {
+        report(at, "the spot is missing");
+        continue;
+      }
+      engine::GameObject* look = PressedLook(*spot);
+      if (!look || look == spot)
+        report(at, "\"" + spot->Name() + "\" needs a parent whose second child (index 1) is its pressed look");
+    }
+  });
   t.Method("OnTouchEnter", &MultiTouchAction::OnTouchEnter)
       .Method("OnTouchOver", &MultiTouchAction::OnTouchOver)
       .Method("OnTouchExit", &MultiTouchAction::OnTouchExit);

@@ -47,7 +47,7 @@ class MultiTouchAction : public engine::Component {
   void EnsureMap();
   // The spot's index in touchList, or -1 (logged once) for anything else.
   int IndexOf(const engine::GameObject* spot);
-  static engine::GameObject* PressedLook(engine::GameObject& spot);
+  static engine::GameObject* PressedLook(const engine::GameObject& spot);
   void SetPressed(engine::GameObject& spot, bool pressed);
 
   std::vector<bool> _held;  // touchMap, by index of touchList

@@ -18,6 +18,8 @@ void PinchAction::Start() {
 void PinchAction::Slide(engine::GameObject* mover, float toX, const char* which) {
   isPinch = true;
   if (!mover) {
+    if (_loggedMissing) return;
+    _loggedMissing = true;
     engine::Log::Warning("PinchAction on " + GetGameObject().Name() + ": " + which + " is not set, nothing moves");
     return;
   }
@@ -33,6 +35,8 @@ void PinchAction::ToBig() {
   isPinch = true;
   engine::GameObject* target = go.Get();
   if (!target) {
+    if (_loggedMissing) return;
+    _loggedMissing = true;
     engine::Log::Warning("PinchAction on " + GetGameObject().Name() + ": go is not set, nothing grows");
     return;
   }

@@ -51,6 +51,8 @@ class PinchAction : public engine::Component {
 
  private:
   void Slide(engine::GameObject* mover, float toX, const char* which);
+
+  bool _loggedMissing = false;  // a missing reference is logged once
 };
 
 }  // namespace game

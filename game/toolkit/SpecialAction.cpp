@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectMask.h"
 #include "game/shell/services/VibratorManager.h"
@@ -113,6 +114,28 @@ engine::Routine SpecialAction::ToLight() {
 }
 
 void SpecialAction::Register(engine::TypeBuilder<SpecialAction>& t) {
+  t.Check([](const SpecialAction& s, const engine::TypeInfo::Reporter& report) {
+    if (s.conditions.empty()) report("conditions", "needs at least one object to watch");
+    for (size_t i = 0; i < s.conditions.size(); ++i)
+      if (!s.conditions[i].Get()) report("conditions/" + std::to_string(i), "the watched object is missing");
+    const engine::GameObject* first = s.goList.empty() ? nullptr : s.goList[0].Get();
+    switch (s.methodName) {
+      case MethodName::ToVibrator:
+        break;
+      case MethodName::ToMoveDisappear:
+        if (!s.destination.Get()) report("destination", "ToMoveDisappear needs the destination the objects fly to");
+        break;
+      case MethodName::ToMoveDisappearSingle:
+        if (!s.destination.Get()) report("destination", "ToMoveDisappearSingle needs the destination the object flies to");
+        if (!first) report("goList", "ToMoveDisappearSingle needs the object to fly as goList[0]");
+        break;
+      case MethodName::ToLight:
+        if (!first || !first->GetComponent<engine::RectMask>())
+          report("goList/0", "ToLight needs an object with a RectMask as goList[0]");
+        if (s.goList.size() < 2 || !s.goList[1].Get()) report("goList", "ToLight needs the object it shows as goList[1]");
+        break;
+    }
+  });
   t.Field("conditions", &SpecialAction::conditions)
       .Field("goList", &SpecialAction::goList)
       .Field("destination", &SpecialAction::destination)

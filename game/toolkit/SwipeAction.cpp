@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
+#include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "game/shell/services/VibratorManager.h"
 
@@ -48,7 +49,8 @@ void SwipeAction::ToLength(engine::GameObject* image) {
     engine::Vector3 s = t.LocalScale();
     s.y += 0.05f;
     t.SetLocalScale(s);
-  } else {
+  } else if (!_loggedNoImage) {
+    _loggedNoImage = true;
     engine::Log::Warning("SwipeAction on " + GetGameObject().Name() + ": ToLength needs a rectangle as its \"arg\"");
   }
   swipeNum -= 7.0f;
@@ -56,6 +58,10 @@ void SwipeAction::ToLength(engine::GameObject* image) {
 }
 
 void SwipeAction::Register(engine::TypeBuilder<SwipeAction>& t) {
+  t.Check([](const SwipeAction& s, const engine::TypeInfo::Reporter& report) {
+    if (!s.disappear.Get()) report("disappear", "needs the object that the swipes take away");
+    if (s.tolalSwipeNum <= 0.0f) report("tolalSwipeNum", "the full budget must be above 0");
+  });
   t.Field("disappear", &SwipeAction::disappear)
       .Field("appear", &SwipeAction::appear)
       .Field("move", &SwipeAction::move)

@@ -41,6 +41,8 @@ class SwipeAction : public engine::Component {
   // Whether a pending swipe may be spent; consumes it.
   bool TakeSwipe();
   void Finish();
+
+  bool _loggedNoImage = false;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 // The gesture components as a level wires them (fixtures/scenes/gestures.json): real fingers
 // through the gesture library and the per-object gesture components' bindings.
 
+#include <gmock/gmock.h>
+
 #include "engine/core/Log.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/ui/Graphic.h"
@@ -136,6 +138,55 @@ TEST_F(GestureComponentsTest, TwoFingersSpreadingOnThePadConfirm) {
   d.StepFrame();
   EXPECT_TRUE(Shown("Canvas/Grown"));
   EXPECT_EQ(played, std::vector<engine::HapticKind>{engine::HapticKind::Success});
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(GestureComponentsContent, MissingOrWrongReferencesAreReportedWithTheirJsonPath) {
+  RegisterToolkitComponents();
+  engine::TestDriver d;
+  auto& content =
+      d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, TP_SOURCE_DIR "/tests/game/toolkit/fixtures");
+  content.SetLogErrors(false);
+  engine::ContentErrors errors;
+  EXPECT_FALSE(content.LoadScene("scenes/broken_gestures", &errors));
+  std::vector<std::string> lines;
+  for (const auto& e : errors) lines.push_back(e.path + ": " + e.message);
+  const std::string c = "/objects/0/children/";
+  const std::vector<std::string> expected = {
+      c + "2/components/0/fields/touchList/0: MultiTouchAction on \"Spots\": \"Spot\" needs a parent whose second "
+          "child (index 1) is its pressed look",
+      c + "2/components/0/fields/touchList/1: MultiTouchAction on \"Spots\": the spot is missing",
+      c + "3/components/0/fields/conditions: SpecialAction on \"Light\": needs at least one object to watch",
+      c + "3/components/0/fields/goList/0: SpecialAction on \"Light\": ToLight needs an object with a RectMask as goList[0]",
+      c + "3/components/0/fields/goList: SpecialAction on \"Light\": ToLight needs the object it shows as goList[1]",
+      c + "4/components/0/fields/destination: SpecialAction on \"Fly\": ToMoveDisappear needs the destination the "
+          "objects fly to",
+      c + "5/components/0/fields/disappear: SwipeAction on \"Wipe\": needs the object that the swipes take away",
+  };
+  for (const std::string& line : expected) EXPECT_THAT(lines, ::testing::Contains(line));
+  // A reference of the wrong kind is an error of the field itself; its component's checks
+  // are skipped rather than run on defaults.
+  EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(c + "6/components/0/fields/text: ")));
+  EXPECT_EQ(lines.size(), expected.size() + 1) << ::testing::PrintToString(lines);
+  for (const auto& e : errors) EXPECT_THAT(e.file, ::testing::EndsWith("scenes/broken_gestures.json")) << e.path;
+}
+
+TEST_F(GestureComponentsTest, ASpotThatIsNotInTheListIsLoggedOnceAndIgnored) {
+  ASSERT_TRUE(loaded);
+  engine::LogCapture log;
+  auto* multi = Find("Canvas/Spots")->GetComponent<MultiTouchAction>();
+  for (int i = 0; i < 3; ++i) {
+    multi->OnTouchEnter(Find("Canvas/Hold"));
+    multi->OnTouchOver(nullptr);
+  }
+  EXPECT_EQ(log.Count("is not one of its touchList"), 1u);
+  EXPECT_TRUE(Shown("Canvas/A/Spot"));
+  EXPECT_FALSE(Shown("Canvas/Right"));
 }
 
 }  // namespace

@@ -250,6 +250,16 @@ class TypeBuilder : public FieldListBuilder<T, TypeBuilder<T>> {
     return *this;
   }
 
+  // A check of the loaded component (TypeInfo::AddCheck): `check(component, report)` calls
+  // report("goList/0", "needs a RectMask") for each problem; the content check prints it with
+  // the file and the field's JSON path, and a file with such a problem does not load.
+  TypeBuilder& Check(std::function<void(const T&, const TypeInfo::Reporter&)> check) {
+    this->_info.AddCheck([check = std::move(check)](const Component& c, const TypeInfo::Reporter& report) {
+      check(static_cast<const T&>(c), report);
+    });
+    return *this;
+  }
+
   // Takes over the registered fields and methods of a registered base class.
   template <class B>
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)

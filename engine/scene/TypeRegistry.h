@@ -98,7 +98,19 @@ class TypeInfo {
   // out what equals them.
   const nlohmann::json& DefaultValues() const;
 
+  // Checks of a loaded component that single fields cannot make (an object that must carry a
+  // certain component, a list that must not be empty, ...). They run once the whole file has
+  // been read, every reference resolved; each problem is reported as (the field's path inside
+  // "fields", such as "goList/0", and a message), and the loader records it as a content error
+  // of the file at that JSON path.
+  using Reporter = std::function<void(std::string_view field, std::string message)>;
+  using Check = std::function<void(const Component&, const Reporter&)>;
+  void RunChecks(const Component& c, const Reporter& report) const {
+    for (const Check& check : _checks) check(c, report);
+  }
+
   // Registration only (TypeBuilder.h), before any file is loaded.
+  void AddCheck(Check check) { _checks.push_back(std::move(check)); }
   void SetFactory(std::function<std::unique_ptr<Component>()> create) { _create = std::move(create); }
   void SetInstanceTest(std::function<bool(const Component&)> test) { _isInstance = std::move(test); }
   void SetDefaults(std::function<nlohmann::json()> defaults) { _defaults = std::move(defaults); }
@@ -116,6 +128,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> _create;
   std::function<bool(const Component&)> _isInstance;
   std::function<nlohmann::json()> _defaults;  // records: Save of a default-constructed value
+  std::vector<Check> _checks;
   mutable std::unique_ptr<nlohmann::json> _defaultValues;
 };
 

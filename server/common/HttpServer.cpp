@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <optional>
 #include <thread>
 
 #include "server/common/Config.h"
@@ -28,6 +29,7 @@ struct HttpServerCallbacks {
   static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
                            MHD_ConnectionNotificationCode toe);
   static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection);
+  static void OnLibraryLog(void* cls, const char* fmt, va_list ap);
   static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
                           const HttpResponse& response);
 };
@@ -101,14 +103,87 @@ RequestDeadlines::Entry* DeadlineOf(MHD_Connection* connection) {
   return info ? static_cast<RequestDeadlines::Entry*>(info->socket_context) : nullptr;
 }
 
-void MhdLogger(void*, const char* fmt, va_list ap) {
+// What the request framing allows: one Content-Length, or Transfer-Encoding "chunked" alone.
+// A second length, or a length beside chunked coding, is how a request is smuggled past a
+// proxy that reads the framing differently; a coding other than chunked leaves the body's end
+// unknown. All are refused and the connection closed.
+struct FramingHeaders {
+  int contentLengths = 0;
+  int transferEncodings = 0;
+  std::string transferEncoding;
+};
+
+MHD_Result CountFraming(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* f = static_cast<FramingHeaders*>(cls);
+  std::string_view name(key ? key : "");
+  auto is = [&](std::string_view want) {
+    return name.size() == want.size() &&
+           std::equal(name.begin(), name.end(), want.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (is("content-length")) ++f->contentLengths;
+  if (is("transfer-encoding")) {
+    ++f->transferEncodings;
+    f->transferEncoding = value ? value : "";
+  }
+  return MHD_YES;
+}
+
+std::optional<std::string> FramingFault(MHD_Connection* connection) {
+  FramingHeaders f;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountFraming, &f);
+  if (f.contentLengths > 1) return "header Content-Length: given more than once";
+  if (f.transferEncodings > 1) return "header Transfer-Encoding: given more than once";
+  if (f.transferEncodings == 1) {
+    if (f.contentLengths) return "headers Content-Length and Transfer-Encoding: only one may frame the body";
+    std::string coding = f.transferEncoding;
+    std::transform(coding.begin(), coding.end(), coding.begin(), [](unsigned char c) { return std::tolower(c); });
+    while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.pop_back();
+    while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.erase(0, 1);
+    if (coding != "chunked") return "header Transfer-Encoding: only chunked is accepted";
+  }
+  return std::nullopt;
+}
+
+std::string RawAnswer(int status, std::string_view reason, std::string_view message) {
+  std::string body = HttpResponse::Error(status, message).body;
+  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
+         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
+  auto* self = static_cast<HttpServer*>(cls);
   char buf[512];
   std::vsnprintf(buf, sizeof buf, fmt, ap);
   std::string text(buf);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  JsonLog::Warn("http layer", {{"detail", text}});
+  // The library logs why it refuses a request's headers, then that it answers with an error.
+  // Its answer repeats the status line and headers, so a clean one goes out instead.
+  thread_local std::string headerFault;
+  unsigned status = 0;
+  if (std::sscanf(text.c_str(), "Error processing request (HTTP response code is %u", &status) == 1) {
+    std::string fault;
+    fault.swap(headerFault);
+    if (!fault.empty() && self->_deadlines->AnswerInsteadOfLibrary(RawAnswer(
+                              static_cast<int>(status), status == 413 ? "Content Too Large" : "Bad Request", fault))) {
+      self->_log.Warn("request refused", {{"status", status}, {"error", fault}});
+      return;
+    }
+  } else if (text.find("`Content-Length'") != std::string::npos || text.find("'Content-Length'") != std::string::npos) {
+    headerFault = "header Content-Length: expected a single decimal byte count";
+  } else if (text.find("without `Host'") != std::string::npos) {
+    headerFault = "header Host: required in HTTP/1.1";
+  }
+  // Keyed by the text, so a flood of one condition (the connection limit reached, say) is
+  // summarised while a different one still gets its own first line.
+  // Quoted parts (paths, values) are left out of the key: they come from clients.
+  self->_log.Warn("http layer: " + text.substr(0, text.find_first_of("`'")), {{"detail", text}});
 }
 
+namespace {
 }  // namespace
 
 HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
@@ -201,15 +276,19 @@ void HttpServer::Start() {
   _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _deadlines = std::make_unique<RequestDeadlines>(
       std::chrono::seconds(_options.readTimeoutSeconds), [this](size_t closed) {
-        _slowRequestsClosed.Add(closed);
-        JsonLog::Warn("requests too slow, connections closed",
-                      {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
+        if (closed > 0) {
+          _slowRequestsClosed.Add(closed);
+          _log.Warn("requests too slow, connections closed",
+                    {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
+        }
+        _log.Flush();
       });
   // Inline routes run on these threads, so there is one per core unless told otherwise.
   unsigned ioThreads = _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+  // The port is given as well as the address so that the library's own messages name it.
   _daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
-      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
+      flags, _options.listen.port, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
+      MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::OnLibraryLog, this,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
       MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
       MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
@@ -219,6 +298,7 @@ void HttpServer::Start() {
       MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this,
       MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::OnRequestLine, this,
+      MHD_OPTION_STRICT_FOR_CLIENT, 1,
       MHD_OPTION_END);
   if (!_daemon) {
     int err = errno;
@@ -284,6 +364,14 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     ctx->connection = DeadlineOf(connection);
     ctx->methodLabel = MethodLabel(ctx->request.method);
 
+    if (ctx->connection) RequestDeadlines::HeadersIn(*ctx->connection);
+
+    if (auto fault = FramingFault(connection)) {
+      HttpResponse refused = HttpResponse::Error(400, *fault);
+      refused.headers.emplace_back(MHD_HTTP_HEADER_CONNECTION, "close");
+      self->_log.Warn("request refused", {{"status", 400}, {"error", *fault}});
+      return Queue(self, connection, *ctx, refused);
+    }
     if (self->_stopping.load()) {
       return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
     }
@@ -308,7 +396,7 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     // to hold a connection open (the sweep catches it too, but only between its rounds).
     // Refusing the data closes the connection.
     if (ctx->connection && self->_deadlines->Expired(*ctx->connection)) {
-      JsonLog::Warn("request body too slow, connection closed",
+      self->_log.Warn("request body too slow, connection closed",
                     {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
       return MHD_NO;
     }
@@ -405,9 +493,9 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
   try {
     return ctx.route->handler(ctx.request);
   } catch (const std::exception& e) {
-    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
+    _log.Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
   } catch (...) {
-    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
+    _log.Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
   }
   return HttpResponse::Error(500, "internal error");
 }
@@ -424,7 +512,9 @@ MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connecti
   if (!r) return MHD_NO;
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
-  if (self->_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  bool closes = std::any_of(response.headers.begin(), response.headers.end(),
+                            [](const auto& h) { return h.first == MHD_HTTP_HEADER_CONNECTION; });
+  if (self->_stopping.load() && !closes) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
   MHD_destroy_response(r);
   return rc;

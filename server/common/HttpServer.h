@@ -32,6 +32,7 @@
 #include "server/common/HttpMessage.h"
 #include "server/common/ListenAddress.h"
 #include "server/common/Metrics.h"
+#include "server/common/RepeatedLog.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -100,6 +101,9 @@ class HttpServer {
   void Stop();
 
   Metrics& GetMetrics() { return _metrics; }
+  // For log lines that may repeat without bound (refusals, a failing store): the first is
+  // written, the rest summarised once per interval. Flushed by the deadline sweep.
+  RepeatedLog& Log() { return _log; }
   // Requests whose body is in and that wait for a handler thread.
   size_t QueuedRequests() const;
   bool Stopping() const { return _stopping.load(); }
@@ -117,6 +121,7 @@ class HttpServer {
   void Release(RequestContext& ctx);
 
   HttpServerOptions _options;
+  RepeatedLog _log;
   std::map<std::string, std::map<std::string, RouteEntry>> _routes;  // path -> method -> handler
   std::function<bool()> _readiness;
   Metrics _metrics;

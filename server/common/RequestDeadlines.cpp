@@ -28,7 +28,7 @@ void RequestDeadlines::StartSweeping() {
       if (_stop) break;
       lock.unlock();
       size_t closed = Sweep(Clock::now());
-      if (closed > 0 && _onCutOff) _onCutOff(closed);
+      if (_onCutOff) _onCutOff(closed);
       lock.lock();
     }
   });
@@ -46,6 +46,7 @@ void RequestDeadlines::StopSweeping() {
 RequestDeadlines::Entry* RequestDeadlines::Opened(int fd) {
   auto* entry = new Entry;
   entry->fd = fd;
+  entry->owner = std::this_thread::get_id();
   Receiving(*entry);
   std::lock_guard lock(_mutex);
   _entries.insert(entry);
@@ -70,6 +71,7 @@ void RequestDeadlines::Receiving(Entry& entry) {
 }
 
 void RequestDeadlines::RequestLineIn(Entry& entry) {
+  entry.headersPending = true;
   if (_limitNs == 0) return;
   int64_t target = std::min(entry.receivingSince + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
   int64_t expected = entry.deadline.load();
@@ -84,6 +86,21 @@ void RequestDeadlines::RequestIn(Entry& entry) {
 bool RequestDeadlines::Expired(const Entry& entry) const {
   int64_t deadline = entry.deadline.load();
   return deadline == kCutOff || (deadline != 0 && Nanos(Clock::now()) > deadline);
+}
+
+bool RequestDeadlines::AnswerInsteadOfLibrary(std::string_view answer) {
+  std::lock_guard lock(_mutex);
+  Entry* target = nullptr;
+  for (Entry* e : _entries) {
+    if (!e->headersPending || e->owner != std::this_thread::get_id()) continue;
+    if (target) return false;
+    target = e;
+  }
+  if (!target) return false;
+  target->headersPending = false;
+  ssize_t sent = send(target->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  shutdown(target->fd, SHUT_RDWR);
+  return sent == static_cast<ssize_t>(answer.size());
 }
 
 size_t RequestDeadlines::Sweep(Clock::time_point now) {

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -39,10 +40,15 @@ class RequestDeadlines {
     // kCutOff once the sweep has shut the socket down.
     std::atomic<int64_t> deadline{0};
     int64_t receivingSince = 0;  // touched only by the connection's I/O thread
+    // Set from the request line until the headers reach the handler: the window in which the
+    // HTTP library may refuse the request with an error answer of its own.
+    std::atomic<bool> headersPending{false};
+    std::thread::id owner;  // the I/O thread that accepted and serves the connection
   };
   static constexpr int64_t kCutOff = -1;
 
-  // `onCutOff` is called from the sweep thread with the number of connections it closed.
+  // `onCutOff` is called from the sweep thread after every sweep with the number of
+  // connections it closed (often 0).
   // A zero limit sets no deadline, as a zero timeout means none to libmicrohttpd.
   RequestDeadlines(std::chrono::milliseconds limit, std::function<void(size_t)> onCutOff);
   ~RequestDeadlines();
@@ -53,12 +59,20 @@ class RequestDeadlines {
   void StopSweeping();
 
   // Calls from libmicrohttpd's I/O thread that owns the connection.
-  Entry* Opened(int fd);
+  Entry* Opened(int fd);  // on the I/O thread that will serve the connection
   void Closed(Entry* entry);
   void Receiving(Entry& entry);        // accepted, or the previous request answered
   void RequestLineIn(Entry& entry);    // the first line of a request is parsed
+  static void HeadersIn(Entry& entry) { entry.headersPending = false; }
   static void RequestIn(Entry& entry);  // the request is in whole: no deadline from here
   bool Expired(const Entry& entry) const;
+
+  // libmicrohttpd 0.9.75 writes the status line and headers of its own error answers twice,
+  // which a proxy in front reads as a second answer. When exactly one connection of the
+  // calling I/O thread is between its request line and its headers (the one the library is
+  // refusing), sends `answer` on it instead and shuts it down, so the library's copy never
+  // leaves. Returns false when the connection cannot be told for certain.
+  bool AnswerInsteadOfLibrary(std::string_view answer);
 
   // Shuts down every connection past its deadline at `now`; returns how many.
   size_t Sweep(Clock::time_point now);

@@ -300,6 +300,78 @@ TEST_F(HttpServerTest, ABodyTrickledPastTheReadTimeoutIsCutOff) {
   EXPECT_LT(seconds, 3.0);
 }
 
+// Sends `request` on a fresh connection and reads until the server closes it (or 3 s pass).
+std::string Exchange(uint16_t port, const std::string& request, bool* closed = nullptr) {
+  int fd = ConnectTo(port);
+  if (fd < 0) return "";
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  bool ended = false;
+  char buf[4096];
+  for (int i = 0; i < 30 && !ended; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      ended = true;
+    } else {
+      reply.append(buf, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  if (closed) *closed = ended;
+  return reply;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
+  StartServer();
+  const uint16_t port = http->BoundAddress().port;
+  // Each would let a proxy and this server disagree on where the request ends; the bytes
+  // after the first body would be served as a request the proxy never saw.
+  const std::string smuggled = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    const char* error;
+  } cases[] = {
+      {"two lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\nhello" + smuggled,
+       "Content-Length: given more than once"},
+      {"comma-joined lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + smuggled,
+       "Content-Length: expected a single decimal byte count"},
+      {"length and chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "only one may frame the body"},
+      {"gzip, chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "only chunked is accepted"},
+      {"identity", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: identity\r\n\r\nhello", "only chunked is accepted"},
+      {"no Host", "GET /hello HTTP/1.1\r\n\r\n", "Host: required in HTTP/1.1"},
+      {"length -1", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "single decimal byte count"},
+      {"length +3", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\nabc", "single decimal byte count"},
+      {"length x", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n", "single decimal byte count"},
+  };
+  for (const Case& c : cases) {
+    bool closed = false;
+    std::string reply = Exchange(port, c.request, &closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400 ", 0), 0u) << c.name << ":\n" << reply;
+    EXPECT_EQ(Count(reply, "HTTP/1.1 "), 1u) << c.name << ": one answer, once:\n" << reply;
+    EXPECT_NE(reply.find(c.error), std::string::npos) << c.name << ":\n" << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  // Plain framings still work, kept alive as before.
+  std::string two = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nab"
+                    "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: Chunked\r\nConnection: close\r\n\r\n2\r\ncd\r\n0\r\n\r\n";
+  std::string reply = Exchange(port, two);
+  EXPECT_EQ(Count(reply, "HTTP/1.1 201"), 2u) << reply;
+  EXPECT_NE(reply.find(":ab"), std::string::npos);
+  EXPECT_NE(reply.find(":cd"), std::string::npos);
+  EXPECT_EQ(Exchange(port, "GET /hello HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u) << "HTTP/1.0 needs no Host";
+}
+
 TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
   StartServer();
   HttpClient client;

@@ -134,6 +134,10 @@ class PostgresDatabase final : public Database {
         texts[i] = buf;
       } else {
         texts[i] = std::get<std::string>(v);
+        // libpq takes text parameters as C strings: U+0000 would silently cut the value.
+        if (texts[i].find('\0') != std::string::npos) {
+          throw DbError(_label + ": parameter " + std::to_string(i + 1) + " holds U+0000, which PostgreSQL text cannot store");
+        }
       }
       values[i] = texts[i].c_str();
     }

@@ -6,11 +6,11 @@
 
 namespace server {
 
-std::unique_ptr<Database> Database::Open(const std::string& url) {
+std::unique_ptr<Database> Database::Open(const std::string& url, OpenMode mode) {
   if (url.rfind("sqlite:", 0) == 0) {
     std::string path = url.substr(7);
     if (path.empty()) throw DbError("database url 'sqlite:': expected a file path after 'sqlite:'");
-    return OpenSqlite(path);
+    return OpenSqlite(path, mode == OpenMode::Create);
   }
   if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0) return OpenPostgres(url);
   throw DbError("database url '" + RedactUrl(url) + "': expected sqlite:PATH or postgresql://...");

@@ -41,8 +41,11 @@ struct Migration {
 
 class Database {
  public:
-  // Opens the database named by `url`; throws DbError with the reason when it cannot.
-  static std::unique_ptr<Database> Open(const std::string& url);
+  // Opens the database named by `url`; throws DbError with the reason when it cannot, also when
+  // it cannot be written. A SQLite file that does not exist is created only with
+  // `OpenMode::Create`: a reconnection must not put an empty file where the real one was.
+  enum class OpenMode { Create, MustExist };
+  static std::unique_ptr<Database> Open(const std::string& url, OpenMode mode = OpenMode::Create);
   // Hides a password in a URL for log lines: "postgresql://user:***@host/db".
   static std::string RedactUrl(const std::string& url);
 

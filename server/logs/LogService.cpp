@@ -48,7 +48,7 @@ LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
 LogService::LogService(LogServiceOptions options)
     : _options(std::move(options)),
       _store(std::make_unique<LogStore>(_options.dbUrl)),
-      _probeDb(Database::Open(_options.dbUrl)),
+      _probeDb(Database::Open(_options.dbUrl, Database::OpenMode::MustExist)),
       _http(_options.http),
       _recordsStored(_http.GetMetrics().Counter("log_records_stored_total", "Records stored.")),
       _recordsDuplicate(_http.GetMetrics().Counter("log_records_duplicate_total",
@@ -64,9 +64,19 @@ LogService::LogService(LogServiceOptions options)
   _http.GetMetrics().Gauge("log_write_queue_bytes", "Memory held by batches waiting for the writer.",
                            [this] { return static_cast<double>(_writer ? _writer->QueuedBytes() : 0); });
   _http.Route("POST", kTrackPath, [this](const HttpRequest& r) { return Track(r); });
+  // Ready while the database answers and writes work: after a failed commit (a full disk, a
+  // file removed) the check itself tries a small write, so readiness returns with the storage.
   _http.SetReadinessCheck([this] {
     std::lock_guard lock(_probeMutex);
-    return _probeDb->Ping();
+    if (!_probeDb->Ping()) return false;
+    if (!_writesFailing.load()) return true;
+    try {
+      ProbeWrite(*_probeDb, NowUnixMicros());
+      _writesFailing = false;
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
   });
 }
 
@@ -95,6 +105,7 @@ HttpResponse LogService::Track(const HttpRequest& request) {
   SubmitResult result = _writer->Submit(std::move(*parsed.batch));
   switch (result.status) {
     case SubmitStatus::Stored:
+      _writesFailing = false;
       _recordsStored.Add(result.counts.stored);
       _recordsDuplicate.Add(result.counts.duplicates);
       return HttpResponse::Json(200, "{}");
@@ -109,7 +120,8 @@ HttpResponse LogService::Track(const HttpRequest& request) {
     case SubmitStatus::Failed:
       break;
   }
-  JsonLog::Error("log batch not stored", {{"records", records}});
+  _writesFailing = true;
+  _http.Log().Error("log batch not stored", {{"records", records}});
   return HttpResponse::Error(503, "storage failed, nothing of this batch was stored; retry later");
 }
 

@@ -162,7 +162,16 @@ HttpResponse RedeemService::Submit(const HttpRequest& request) {
     _invalid.Add();
     return HttpResponse::Error(400, parsed.error);
   }
-  SubmitOutcome outcome = _store->Submit(*parsed.value, Sha256Hex(*plain), NowUnixMicros());
+  SubmitOutcome outcome;
+  try {
+    outcome = _store->Submit(*parsed.value, Sha256Hex(*plain), NowUnixMicros());
+  } catch (const DbError& e) {
+    // Nothing is recorded and the client's retry is recognised by its digest once storage is back.
+    _http.Log().Error("submission not stored", {{"error", e.what()}});
+    HttpResponse r = HttpResponse::Error(503, "storage failed, nothing was recorded; retry later");
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+  }
   if (outcome.duplicate) {
     _duplicates.Add();
   } else if (outcome.status == "pending") {

@@ -70,7 +70,7 @@ TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
   // A store reopened later keeps its schema and its data.
   store = std::make_unique<LogStore>(url);
   EXPECT_EQ(store->Query({}).size(), 18u);
-  EXPECT_EQ(store->Db().SchemaVersion(), 1);
+  EXPECT_EQ(store->Db().SchemaVersion(), 2);
 }
 
 TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {

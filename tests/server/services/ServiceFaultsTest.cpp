@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "tests/server/services/ServiceTarget.h"
+#include "tests/server/support/ServiceProcess.h"
+#include "tests/server/support/Subprocess.h"
+
+namespace server::test {
+namespace {
+
+using server::redeem::test::TempDir;
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ServiceFaults : public ::testing::TestWithParam<ServiceTarget> {
+ protected:
+  const ServiceTarget& Target() const { return GetParam(); }
+  std::unique_ptr<ServiceProcess> Start(const std::string& db, std::vector<std::string> extra = {}) {
+    auto args = Target().Args(db);
+    args.insert(args.end(), extra.begin(), extra.end());
+    return std::make_unique<ServiceProcess>(Target().Executable(), args);
+  }
+  TempDir dir;
+  HttpClient client;
+};
+
+TEST_P(ServiceFaults, ADatabaseFileRemovedUnderTheServiceIsNeverAcknowledged) {
+  const std::string path = dir / "service.db", db = "sqlite:" + path;
+  auto service = Start(db);
+  ASSERT_EQ(Target().Write(client, service->Url(), 1), 200);
+  // The operator's copy of the file, then the file goes (a cleanup script, a wrong rm).
+  ASSERT_EQ(link(path.c_str(), (path + ".saved").c_str()), 0);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(Target().Write(client, service->Url(), n), 503) << "write " << n;
+  EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 503);
+  EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 503);
+  EXPECT_EQ(Count(service->Stderr(), "database file removed or replaced"), 1u) << service->Stderr();
+
+  // Put back, the service is ready again without a restart and keeps what it acknowledges.
+  ASSERT_EQ(rename((path + ".saved").c_str(), path.c_str()), 0);
+  EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 200);
+  EXPECT_EQ(Target().Write(client, service->Url(), 5), 200);
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_EQ(Target().Rows(db), 2) << "writes 1 and 5, nothing of those answered 503";
+}
+
+TEST_P(ServiceFaults, ADatabaseItCannotWriteIsAStartUpError) {
+  // Run as an unprivileged user: root writes whatever the modes say.
+  const std::string writable = dir / "open", closed = dir / "closed";
+  std::filesystem::create_directories(writable);
+  std::filesystem::create_directories(closed);
+  chmod(dir.Path().c_str(), 0755);
+  chmod(writable.c_str(), 0777);
+  chmod(closed.c_str(), 0755);
+  // A file the user may read but not write, in a folder it may write.
+  const std::string readOnlyFile = writable + "/readonly.db";
+  Database::Open("sqlite:" + readOnlyFile)->ExecuteScript("CREATE TABLE t (x INTEGER)");
+  chmod(readOnlyFile.c_str(), 0644);
+  // A file the user owns, in a folder where the write-ahead log cannot be created.
+  const std::string ownedInClosed = closed + "/owned.db";
+  Database::Open("sqlite:" + ownedInClosed)->ExecuteScript("CREATE TABLE t (x INTEGER)");
+  std::filesystem::remove(ownedInClosed + "-wal");
+  std::filesystem::remove(ownedInClosed + "-shm");
+  chown(ownedInClosed.c_str(), 65534, 65534);
+  for (const std::string& path : {readOnlyFile, ownedInClosed, closed + "/new.db"}) {
+    std::vector<std::string> argv{"/usr/sbin/runuser", "-u", "nobody", "--", Target().Executable()};
+    auto args = Target().Args("sqlite:" + path);
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = RunCommand(argv);
+    EXPECT_EQ(r.exitCode, 1) << path << ": " << r.output;
+    EXPECT_NE(r.output.find("sqlite:" + path), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("listening on"), std::string::npos) << r.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LogServerFaults, ReadinessFollowsAFullDisk) {
+  TempDir dir;
+  const std::string db = "sqlite:" + (dir / "logs.db");
+  // A file-size limit stands in for a full disk: writes past it fail as ENOSPC would (EFBIG),
+  // with SIGXFSZ ignored as a service under systemd would not be killed by a full disk.
+  std::vector<std::string> args{"-c", "trap '' XFSZ; exec /usr/bin/prlimit --fsize=1048576 \"$0\" \"$@\"",
+                                kLogServer.Executable()};
+  auto more = kLogServer.Args(db);
+  args.insert(args.end(), more.begin(), more.end());
+  ServiceProcess service("/usr/bin/sh", args);
+  HttpClient client;
+  ASSERT_EQ(client.Get(service.Url() + "/readyz").status, 200);
+  long status = 200;
+  // Large batches fill it first, then small ones take the last bytes.
+  for (int n = 0; n < 40 && status == 200; ++n) status = kLogServer.WriteLarge(client, service.Url(), n, 100000);
+  EXPECT_EQ(status, 503);
+  status = 200;
+  for (int n = 100; n < 400 && status == 200; ++n) status = kLogServer.Write(client, service.Url(), n);
+  EXPECT_EQ(status, 503);
+  EXPECT_EQ(client.Get(service.Url() + "/readyz").status, 503);
+  EXPECT_EQ(client.Get(service.Url() + "/livez").status, 200);
+  EXPECT_EQ(service.Stop(), 0);
+}
+
+}  // namespace
+}  // namespace server::test

@@ -317,8 +317,11 @@ ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.l
 
 void HttpServer::BeginShutdown() {
   if (_stopping.exchange(true) || !_daemon) return;
-  MHD_socket fd = MHD_quiesce_daemon(_daemon);
-  if (fd != MHD_INVALID_SOCKET) close(fd);
+  // The listener stays open until Stop(): a request arriving meanwhile gets 503 with
+  // "Connection: close" rather than a reset. Connections idle between requests are closed now;
+  // the rest close after their answer, which says so.
+  size_t idle = _deadlines->CloseIdle();
+  JsonLog::Info("stopping: idle connections closed", {{"connections", idle}});
 }
 
 bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
@@ -526,7 +529,10 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   if (!ctx) return;
   *reqCls = nullptr;
   // A kept-alive connection now waits for its next request.
-  if (ctx->connection) self->_deadlines->Receiving(*ctx->connection);
+  if (ctx->connection) {
+    ctx->connection->answeredOne = true;
+    self->_deadlines->Receiving(*ctx->connection);
+  }
   self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
   // Status 0 marks a request whose connection ended before it was answered.

@@ -14,9 +14,10 @@
 // read timeout after the connection went quiet when that byte's moment is not known), however
 // steadily its bytes arrive; past that the connection is closed.
 //
-// Shutdown: BeginShutdown() stops accepting connections and answers 503 with
-// "Connection: close" to every request that starts afterwards; WaitIdle() waits for the
-// requests in flight to be answered; Stop() closes everything. The destructor calls Stop().
+// Shutdown: BeginShutdown() closes the connections idle between requests and answers 503 with
+// "Connection: close" to every request that starts afterwards (new connections included, until
+// Stop()); WaitIdle() waits for the requests in flight to be answered; Stop() closes
+// everything. The destructor calls Stop().
 
 #include <atomic>
 #include <chrono>

@@ -1,5 +1,6 @@
 #include "server/common/RequestDeadlines.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -101,6 +102,21 @@ bool RequestDeadlines::AnswerInsteadOfLibrary(std::string_view answer) {
   ssize_t sent = send(target->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   shutdown(target->fd, SHUT_RDWR);
   return sent == static_cast<ssize_t>(answer.size());
+}
+
+size_t RequestDeadlines::CloseIdle() {
+  std::lock_guard lock(_mutex);
+  size_t closed = 0;
+  for (Entry* e : _entries) {
+    // Receiving (a deadline set, not in a handler), no request line seen, nothing unread.
+    int64_t deadline = e->deadline.load();
+    if (!e->answeredOne || e->headersPending || deadline == 0 || deadline == kCutOff) continue;
+    int unread = 0;
+    if (ioctl(e->fd, FIONREAD, &unread) != 0 || unread > 0) continue;
+    shutdown(e->fd, SHUT_RDWR);
+    ++closed;
+  }
+  return closed;
 }
 
 size_t RequestDeadlines::Sweep(Clock::time_point now) {

@@ -44,6 +44,7 @@ class RequestDeadlines {
     // HTTP library may refuse the request with an error answer of its own.
     std::atomic<bool> headersPending{false};
     std::thread::id owner;  // the I/O thread that accepted and serves the connection
+    std::atomic<bool> answeredOne{false};  // kept alive after an answer
   };
   static constexpr int64_t kCutOff = -1;
 
@@ -73,6 +74,10 @@ class RequestDeadlines {
   // refusing), sends `answer` on it instead and shuts it down, so the library's copy never
   // leaves. Returns false when the connection cannot be told for certain.
   bool AnswerInsteadOfLibrary(std::string_view answer);
+
+  // At shutdown: shuts down the connections kept alive after an answer that have no request
+  // under way (nothing of one read or waiting in the socket). Returns how many.
+  size_t CloseIdle();
 
   // Shuts down every connection past its deadline at `now`; returns how many.
   size_t Sweep(Clock::time_point now);

@@ -404,11 +404,23 @@ TEST_F(HttpServerTest, ShutdownFinishesRequestsInFlightAndRefusesNewOnes) {
   auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
   slowEntered.get_future().wait();
 
+  // A raw kept-alive connection, idle after one answer, is closed when the stop begins.
+  int idle = ConnectTo(http->BoundAddress().port);
+  std::string one = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(send(idle, one.data(), one.size(), MSG_NOSIGNAL), static_cast<ssize_t>(one.size()));
+  char buf[1024];
+  ASSERT_GT(recv(idle, buf, sizeof buf, 0), 0);
+
   http->BeginShutdown();
   EXPECT_FALSE(http->WaitIdle(std::chrono::milliseconds(50)));
+  pollfd p{idle, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_EQ(recv(idle, buf, sizeof buf, 0), 0) << "closed without a word: it carried no request";
+  close(idle);
+  // A request arriving after the stop began is told so, on a new connection as on an old one.
   auto refused = HttpClient().Get(base + "/hello");
-  EXPECT_EQ(refused.status, 0) << "no listener any more: a transport error";
-  // A connection opened before the shutdown may still carry a request: it is refused.
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(refused.headers["connection"], "close");
   auto late = keptAlive.Get(base + "/hello");
   EXPECT_EQ(late.status, 503);
   EXPECT_EQ(late.headers["connection"], "close");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/server/redeem/RawSocket.h"
 #include "tests/server/services/ServiceTarget.h"
 #include "tests/server/support/ServiceProcess.h"
 #include "tests/server/support/Subprocess.h"
@@ -80,6 +81,50 @@ TEST_P(ServiceFaults, ADatabaseItCannotWriteIsAStartUpError) {
     EXPECT_NE(r.output.find("sqlite:" + path), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("listening on"), std::string::npos) << r.output;
   }
+}
+
+TEST_P(ServiceFaults, SigtermAnswersWhatIsInFlightClosesIdleConnectionsAndRefusesLateRequests) {
+  const std::string db = "sqlite:" + (dir / "service.db");
+  auto service = Start(db);
+  const int port = server::redeem::test::PortOf(service->Url());
+  using server::redeem::test::RawSocket;
+  // Idle after one answer.
+  RawSocket idle(port);
+  ASSERT_TRUE(idle.Send("GET /livez HTTP/1.1\r\nHost: x\r\n\r\n"));
+  std::string first;
+  idle.PeerClosed(500, &first);
+  ASSERT_NE(first.find("200 OK"), std::string::npos);
+  // In flight: headers and half the body are in when the signal comes.
+  std::string body, head;
+  if (Target().kind == ServiceTarget::Logs) {
+    body = server::logs::test::Batch("device", "session", 0, 3);
+    head = "POST /logstores/sdklog/track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+           "x-log-apiversion: 0.6.0\r\nx-log-bodyrawsize: " + std::to_string(body.size()) + "\r\n";
+  } else {
+    body = server::redeem::test::Encrypt(server::redeem::test::Submission().Json());
+    head = "POST /submitV2 HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n";
+  }
+  RawSocket inFlight(port);
+  ASSERT_TRUE(inFlight.Send(head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                            body.substr(0, body.size() / 2)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ::kill(service->Pid(), SIGTERM);
+
+  EXPECT_TRUE(idle.PeerClosed(3000)) << "an idle connection is closed at once";
+  // A request after the stop began: told so, never a bare close.
+  std::string late;
+  RawSocket lateSocket(port);
+  ASSERT_TRUE(lateSocket.Send("GET /livez HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_TRUE(lateSocket.PeerClosed(3000, &late));
+  EXPECT_EQ(late.rfind("HTTP/1.1 503", 0), 0u) << late;
+  EXPECT_NE(late.find("Connection: close"), std::string::npos) << late;
+
+  ASSERT_TRUE(inFlight.Send(body.substr(body.size() / 2)));
+  std::string answer;
+  inFlight.PeerClosed(5000, &answer);
+  EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+  EXPECT_EQ(service->Stop(SIGTERM), 0);
+  EXPECT_EQ(Target().Rows(db), Target().kind == ServiceTarget::Logs ? 3 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),

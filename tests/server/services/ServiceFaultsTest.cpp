@@ -127,6 +127,19 @@ TEST_P(ServiceFaults, SigtermAnswersWhatIsInFlightClosesIdleConnectionsAndRefuse
   EXPECT_EQ(Target().Rows(db), Target().kind == ServiceTarget::Logs ? 3 : 1);
 }
 
+TEST_P(ServiceFaults, ADatabasePasswordIsNeverWrittenOut) {
+  for (std::string url : {"postgresql://u:Pw5ecret@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db?password=Pw5ecret",
+                          "postgresql://u:Pw5e%zzcret@127.0.0.1:1/db", "host=127.0.0.1 port=1 password=Pw5ecret"}) {
+    std::vector<std::string> argv{Target().Executable()};
+    auto args = Target().Args(url);
+    argv.insert(argv.end(), args.begin(), args.end());
+    CommandResult r = RunCommand(argv);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(r.output.find("Pw5e"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("cret"), std::string::npos) << r.output;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),
                          [](const auto& info) { return std::string(info.param.name); });
 

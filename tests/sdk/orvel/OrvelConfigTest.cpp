@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "sdk/orvel/OrvelConfig.h"
@@ -12,6 +13,16 @@
 
 namespace OrvelNS {
 namespace {
+
+TEST(OrvelConfigParse, TheShippedSettingsHaveDebugOff) {
+  // With debug on, the SDKs' debug lines go into every player's log.
+  std::ifstream in(std::string(TP_SOURCE_DIR) + "/content/StreamingAssets/OrvelConfig.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  auto c = OrvelConfig::ParseFileContent(text.str());
+  ASSERT_TRUE(c);
+  EXPECT_FALSE(c->debug);
+}
 
 TEST(OrvelConfigParse, ReadsEveryKeyIntoItsField) {
   auto c = OrvelConfig::ParseFileContent(R"({

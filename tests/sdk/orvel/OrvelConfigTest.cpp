@@ -14,16 +14,6 @@
 namespace OrvelNS {
 namespace {
 
-TEST(OrvelConfigParse, TheShippedSettingsHaveDebugOff) {
-  // With debug on, the SDKs' debug lines go into every player's log.
-  std::ifstream in(std::string(TP_SOURCE_DIR) + "/content/StreamingAssets/OrvelConfig.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  auto c = OrvelConfig::ParseFileContent(text.str());
-  ASSERT_TRUE(c);
-  EXPECT_FALSE(c->debug);
-}
-
 TEST(OrvelConfigParse, ReadsEveryKeyIntoItsField) {
   auto c = OrvelConfig::ParseFileContent(R"({
     "gameName": "g", "androidAdjustAppkey": "adj", "androidFenwakey": "fw", "androidRykey": "ry",
@@ -129,7 +119,7 @@ TEST(ShippedSettings, TheConfigurationAndTheLogEndpointsAreUsable) {
     ASSERT_TRUE(unit);
     EXPECT_GE(unit->size(), 4u);
   }
-  EXPECT_TRUE(config->debug);
+  EXPECT_FALSE(config->debug) << "debug lines go into every player's log";
   OrvelAnalytics analytics;
   EXPECT_EQ(analytics.ApplySettings(read(assets / "LogSettings.json")), "");
   for (const auto& url : {analytics.postUrl, analytics.chnPostUrl}) {

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -216,7 +217,9 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
 HttpServer::HttpServer(HttpServerOptions options)
     : _options(std::move(options)),
       _slowRequestsClosed(_metrics.Counter("http_slow_requests_closed_total",
-                                           "Connections closed because their request did not arrive in time.")) {
+                                           "Connections closed because their request did not arrive in time.")),
+      _droppedForRoom(_metrics.Counter("http_connections_dropped_for_room_total",
+                                       "Connections waiting for a request closed to make room at the connection limit.")) {
   constexpr RouteOptions kInline{.runsInline = true};
   Route(
       "GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); }, kInline);
@@ -281,17 +284,26 @@ void HttpServer::Start() {
           _log.Warn("requests too slow, connections closed",
                     {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
         }
+        if (size_t evicted = _deadlines->TakeEvicted()) {
+          _droppedForRoom.Add(evicted);
+          _log.Warn("connection limit reached, the connections waiting longest for a request were closed",
+                    {{"connections", evicted}, {"limit", _options.maxConnections}});
+        }
         _log.Flush();
       });
   // Inline routes run on these threads, so there is one per core unless told otherwise.
   unsigned ioThreads = _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+  FitConnectionsToDescriptors(ioThreads);
+  // Past the limit a new connection makes room (RequestDeadlines::Opened); the library's own
+  // cap sits above it so that the connection being dropped and the one taking its place fit.
+  const unsigned hardLimit = _options.maxConnections + ConnectionHeadroom(_options.maxConnections, ioThreads);
   // The port is given as well as the address so that the library's own messages name it.
   _daemon = MHD_start_daemon(
       flags, _options.listen.port, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
       MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::OnLibraryLog, this,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
       MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
-      MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
+      MHD_OPTION_CONNECTION_LIMIT, hardLimit,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
@@ -309,6 +321,36 @@ void HttpServer::Start() {
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
   _deadlines->StartSweeping();
+}
+
+unsigned HttpServer::ConnectionHeadroom(unsigned limit, unsigned ioThreads) {
+  return std::max(8 * ioThreads, limit / 4);
+}
+
+void HttpServer::FitConnectionsToDescriptors(unsigned ioThreads) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  // The soft limit may go up to the hard one without privileges.
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  // Besides connections: the listener, an event and a wake-up pair per I/O thread, database
+  // connections, log and data files.
+  const rlim_t reserved = 64 + 4 * static_cast<rlim_t>(ioThreads);
+  const rlim_t wanted = _options.maxConnections + ConnectionHeadroom(_options.maxConnections, ioThreads);
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted + reserved) return;
+  rlim_t floor = ioThreads + ConnectionHeadroom(ioThreads, ioThreads);
+  rlim_t room = limit.rlim_cur > reserved + floor ? limit.rlim_cur - reserved : floor;
+  unsigned fitted = static_cast<unsigned>(room);
+  while (fitted > ioThreads && fitted + ConnectionHeadroom(fitted, ioThreads) > room) --fitted;
+  JsonLog::Warn("file-descriptor limit below the connection limit; connection limit lowered to fit",
+                {{"fdLimit", static_cast<uint64_t>(limit.rlim_cur)},
+                 {"maxConnections", _options.maxConnections},
+                 {"lowered", fitted}});
+  _options.maxConnections = fitted;
+  _options.maxConnectionsPerAddress = std::min(_options.maxConnectionsPerAddress, fitted);
 }
 
 size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
@@ -547,7 +589,7 @@ void HttpServerCallbacks::OnConnection(void* cls, MHD_Connection* connection, vo
   auto* self = static_cast<HttpServer*>(cls);
   if (toe == MHD_CONNECTION_NOTIFY_STARTED) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-    if (info) *socketContext = self->_deadlines->Opened(info->connect_fd);
+    if (info) *socketContext = self->_deadlines->Opened(info->connect_fd, self->_options.maxConnections);
   } else if (toe == MHD_CONNECTION_NOTIFY_CLOSED) {
     self->_deadlines->Closed(static_cast<RequestDeadlines::Entry*>(*socketContext));
     *socketContext = nullptr;

@@ -50,6 +50,8 @@ struct HttpServerOptions {
   // A connection idle this long is closed, and so is one whose request (request line, headers
   // and body) is not in this long after it began. 0: neither.
   unsigned readTimeoutSeconds = 10;
+  // At the limit, a new connection closes the one that has waited longest for its request
+  // (idle or trickling), so slow senders cannot keep the others out.
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;     // handler threads
@@ -93,6 +95,8 @@ class HttpServer {
   void Start();
   // The address actually bound (the real port when 0 was asked for).
   ListenAddress BoundAddress() const;
+  // The connection limit in force (lowered at Start() when descriptors are short).
+  unsigned MaxConnections() const { return _options.maxConnections; }
 
   void BeginShutdown();
   // Returns false when requests were still in flight after `timeout`.
@@ -119,6 +123,10 @@ class HttpServer {
   const RouteEntry* FindRoute(const std::string& path, const std::string& method) const;
   HttpResponse Dispatch(RequestContext& ctx);
   bool Reserve(RequestContext& ctx, size_t bytes);
+  static unsigned ConnectionHeadroom(unsigned limit, unsigned ioThreads);
+  // Raises the descriptor limit to its ceiling and lowers the connection limit when the
+  // descriptors still cannot hold it (with one log line).
+  void FitConnectionsToDescriptors(unsigned ioThreads);
   void Release(RequestContext& ctx);
 
   HttpServerOptions _options;
@@ -127,6 +135,7 @@ class HttpServer {
   std::function<bool()> _readiness;
   Metrics _metrics;
   MetricCounter& _slowRequestsClosed;
+  MetricCounter& _droppedForRoom;
   std::unique_ptr<WorkerPool> _workers;
   std::unique_ptr<RequestDeadlines> _deadlines;
   MHD_Daemon* _daemon = nullptr;

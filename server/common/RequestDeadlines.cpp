@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace server {
 
@@ -44,14 +46,37 @@ void RequestDeadlines::StopSweeping() {
   if (_sweeper.joinable()) _sweeper.join();
 }
 
-RequestDeadlines::Entry* RequestDeadlines::Opened(int fd) {
+RequestDeadlines::Entry* RequestDeadlines::Opened(int fd, size_t limit) {
   auto* entry = new Entry;
   entry->fd = fd;
   entry->owner = std::this_thread::get_id();
   Receiving(*entry);
+  entry->receivingSince = Nanos(Clock::now());
   std::lock_guard lock(_mutex);
+  if (limit > 0 && _entries.size() >= limit) {
+    // Only connections waiting for a request can go: one in a handler or being answered
+    // (deadline 0) finishes. The new one is not among them yet.
+    Entry* victim = nullptr;
+    for (Entry* e : _entries) {
+      int64_t deadline = e->deadline.load();
+      if (deadline == 0 || deadline == kCutOff) continue;
+      if (!victim || e->receivingSince.load() < victim->receivingSince.load()) victim = e;
+    }
+    if (victim) {
+      int64_t deadline = victim->deadline.load();
+      if (victim->deadline.compare_exchange_strong(deadline, kCutOff)) {
+        shutdown(victim->fd, SHUT_RDWR);
+        ++_evicted;
+      }
+    }
+  }
   _entries.insert(entry);
   return entry;
+}
+
+size_t RequestDeadlines::TakeEvicted() {
+  std::lock_guard lock(_mutex);
+  return std::exchange(_evicted, 0);
 }
 
 void RequestDeadlines::Closed(Entry* entry) {
@@ -64,17 +89,20 @@ void RequestDeadlines::Closed(Entry* entry) {
 }
 
 void RequestDeadlines::Receiving(Entry& entry) {
-  if (_limitNs == 0) return;
-  entry.receivingSince = Nanos(Clock::now());
+  int64_t now = Nanos(Clock::now());
+  entry.receivingSince = now;
+  // Without a limit a receiving connection still needs a non-zero mark, so that it can be
+  // told from one in a handler when room must be made; it is never reached.
+  int64_t target = _limitNs == 0 ? std::numeric_limits<int64_t>::max() : now + 2 * _limitNs;
   int64_t expected = entry.deadline.load();
   // A connection already cut off stays cut off.
-  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, entry.receivingSince + 2 * _limitNs);
+  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);
 }
 
 void RequestDeadlines::RequestLineIn(Entry& entry) {
   entry.headersPending = true;
   if (_limitNs == 0) return;
-  int64_t target = std::min(entry.receivingSince + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
+  int64_t target = std::min(entry.receivingSince.load() + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
   int64_t expected = entry.deadline.load();
   if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);
 }

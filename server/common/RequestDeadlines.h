@@ -39,7 +39,8 @@ class RequestDeadlines {
     // Nanoseconds on Clock; 0 while the request is in a handler or being answered, and
     // kCutOff once the sweep has shut the socket down.
     std::atomic<int64_t> deadline{0};
-    int64_t receivingSince = 0;  // touched only by the connection's I/O thread
+    // Written by the connection's I/O thread; read by others when one must be dropped.
+    std::atomic<int64_t> receivingSince{0};
     // Set from the request line until the headers reach the handler: the window in which the
     // HTTP library may refuse the request with an error answer of its own.
     std::atomic<bool> headersPending{false};
@@ -60,7 +61,10 @@ class RequestDeadlines {
   void StopSweeping();
 
   // Calls from libmicrohttpd's I/O thread that owns the connection.
-  Entry* Opened(int fd);  // on the I/O thread that will serve the connection
+  // With `limit` connections open (0: no limit), a new connection makes room: the one that has
+  // waited longest for its request to arrive (idle kept alive, or trickling) is shut down, so
+  // slow senders cannot fill the limit and starve the clients that send whole requests.
+  Entry* Opened(int fd, size_t limit = 0);  // on the I/O thread that will serve the connection
   void Closed(Entry* entry);
   void Receiving(Entry& entry);        // accepted, or the previous request answered
   void RequestLineIn(Entry& entry);    // the first line of a request is parsed
@@ -79,6 +83,9 @@ class RequestDeadlines {
   // under way (nothing of one read or waiting in the socket). Returns how many.
   size_t CloseIdle();
 
+  // Connections shut down to make room, since the last call.
+  size_t TakeEvicted();
+
   // Shuts down every connection past its deadline at `now`; returns how many.
   size_t Sweep(Clock::time_point now);
 
@@ -92,6 +99,7 @@ class RequestDeadlines {
   std::function<void(size_t)> _onCutOff;
   std::mutex _mutex;
   std::unordered_set<Entry*> _entries;
+  size_t _evicted = 0;
   std::condition_variable _wake;
   bool _stop = false;
   std::thread _sweeper;

@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "server/common/JsonLog.h"
 #include "tests/server/support/HttpClient.h"
 
 namespace server {
@@ -245,6 +247,105 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
   EXPECT_LT(lineFirstWorst, 3.5);
   EXPECT_LT(allTrickledWorst, 5.5);
   EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"), std::string::npos);
+}
+
+// A connection from a loopback address of its own (127.0.0.x), as from another host.
+int ConnectFrom(uint32_t from, uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(from);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+                  connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(HttpServerTest, SlowSendersFillingTheConnectionLimitDoNotStarveOrdinaryClients) {
+  // The shipped limits: 512 connections, 64 per address. 1,000 connections from 20 addresses
+  // (50 each, under the per-address cap) send a byte a second and reconnect when dropped.
+  StartServer();
+  const uint16_t port = http->BoundAddress().port;
+  struct Slow {
+    uint32_t from;
+    int fd = -1;
+  };
+  std::vector<Slow> slow;
+  for (int i = 0; i < 1000; ++i) slow.push_back({INADDR_LOOPBACK + 1 + static_cast<uint32_t>(i % 20)});
+  auto open = [&](Slow& s) {
+    s.fd = ConnectFrom(s.from, port);
+    const std::string head = "GET /hello HTTP/1.1\r\nX-Slow: ";
+    if (s.fd >= 0) send(s.fd, head.data(), head.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  };
+  for (Slow& s : slow) open(s);
+  HttpClient client;
+  auto start = std::chrono::steady_clock::now();
+  double worst = 0;
+  int asked = 0, answered = 0, reopened = 0;
+  for (int tick = 0; tick < 50; ++tick) {
+    for (Slow& s : slow) {
+      if (s.fd >= 0 && !PeerClosed(s.fd)) {
+        if (tick % 10 == 0) send(s.fd, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        continue;
+      }
+      if (s.fd >= 0) close(s.fd);
+      open(s);
+      ++reopened;
+    }
+    auto before = std::chrono::steady_clock::now();
+    ++asked;
+    if (client.Request("GET", base + "/hello", "", {}, 2).status == 200) ++answered;
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (Slow& s : slow) {
+    if (s.fd >= 0) close(s.fd);
+  }
+  EXPECT_EQ(answered, asked);
+  EXPECT_LT(worst, 1.0) << "slowest ordinary answer, in seconds, over " << seconds << " s";
+  EXPECT_GT(reopened, 400) << "the slow senders were pushed out to make room";
+  std::string metrics = client.Get(base + "/metrics").body;
+  EXPECT_EQ(metrics.find("http_connections_dropped_for_room_total 0"), std::string::npos) << metrics;
+}
+
+TEST_F(HttpServerTest, AFloodOfRefusedConnectionsWritesAFewLogLines) {
+  HttpServerOptions options;
+  options.maxConnectionsPerAddress = 1;
+  size_t lines = 0;
+  std::mutex linesMutex;
+  JsonLog::SetSink([&](std::string_view) {
+    std::lock_guard lock(linesMutex);
+    ++lines;
+  });
+  StartServer(options);
+  const uint16_t port = http->BoundAddress().port;
+  // One connection from each of 20 addresses takes its whole share; every further one is
+  // refused. A reset instead of a close on the client side keeps the ports free for reuse.
+  std::vector<int> held;
+  for (uint32_t a = 0; a < 20; ++a) held.push_back(ConnectFrom(INADDR_LOOPBACK + 1 + a, port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int refused = 0;
+  for (int i = 0; i < 100000; ++i) {
+    int fd = ConnectFrom(INADDR_LOOPBACK + 1 + static_cast<uint32_t>(i % 20), port);
+    if (fd < 0) continue;
+    linger reset{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(fd);
+    ++refused;
+  }
+  EXPECT_EQ(HttpClient().Get(base + "/hello").status, 200);
+  http->Stop();
+  for (int fd : held) close(fd);
+  JsonLog::SetSink({});
+  EXPECT_GT(refused, 99000);
+  EXPECT_LT(lines, 100u);
 }
 
 TEST_F(HttpServerTest, NoReadTimeoutSetsNoRequestDeadline) {

@@ -140,6 +140,19 @@ TEST_P(ServiceFaults, ADatabasePasswordIsNeverWrittenOut) {
   }
 }
 
+TEST_P(ServiceFaults, AFileDescriptorLimitBelowTheConnectionLimitLowersItAtStart) {
+  auto args = Target().Args("sqlite:" + (dir / "service.db"));
+  args.insert(args.begin(), {"--nofile=256:256", "--", Target().Executable()});
+  ServiceProcess service("/usr/bin/prlimit", args);
+  std::string err = service.Stderr();
+  EXPECT_NE(err.find("file-descriptor limit below the connection limit; connection limit lowered to fit"),
+            std::string::npos) << err;
+  EXPECT_NE(err.find("\"fdLimit\":256"), std::string::npos) << err;
+  EXPECT_NE(err.find("\"maxConnections\":512"), std::string::npos) << err;
+  EXPECT_EQ(client.Get(service.Url() + "/livez").status, 200);
+  EXPECT_EQ(Target().Write(client, service.Url(), 1), 200);
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),
                          [](const auto& info) { return std::string(info.param.name); });
 

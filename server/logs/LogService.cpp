@@ -12,7 +12,7 @@ namespace server::logs {
 
 std::map<std::string, std::string> LogServiceDefaults() {
   auto d = Config::ServerDefaults();
-  d["listen"] = "127.0.0.1:8091";
+  d["listen"] = "127.0.0.1:8088";  // where the game's shipped LogSettings.json sends
   d["db"] = "sqlite:log-server.db";
   d["max-body-bytes"] = std::to_string(10u << 20);
   // A body is held about four times over while it is checked and parsed; 64 MiB of bodies
@@ -28,6 +28,14 @@ std::map<std::string, std::string> LogServiceDefaults() {
   d["drain-seconds"] = "20";
   d["log-level"] = "info";
   return d;
+}
+
+std::map<std::string, std::string> LogServiceHelp() {
+  auto h = Config::ServerHelp();
+  h["queue-batches"] = "batches waiting for the writer, a count; beyond: 429";
+  h["queue-bytes"] = "memory held by batches waiting for the writer, in bytes; beyond: 429";
+  h["commit-batches"] = "most batches committed in one transaction, a count";
+  return h;
 }
 
 LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
@@ -138,7 +146,8 @@ int RunLogServer(const std::vector<std::string>& args) {
                                                  std::chrono::seconds(config.GetInt("drain-seconds")));
                                 service.StopWriter();
                                 JsonLog::Info("stopped");
-                              });
+                              },
+                              LogServiceHelp());
 }
 
 int RunLogQuery(const std::vector<std::string>& args) {

@@ -23,6 +23,8 @@ namespace server::logs {
 inline constexpr const char* kEnvPrefix = "LOG_SERVER_";
 
 std::map<std::string, std::string> LogServiceDefaults();
+// The --help line of every setting.
+std::map<std::string, std::string> LogServiceHelp();
 
 struct LogServiceOptions {
   HttpServerOptions http;

@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
+#include "server/logs/LogService.h"
+#include "server/redeem/RedeemService.h"
 #include "tests/server/redeem/RawSocket.h"
 #include "tests/server/services/ServiceTarget.h"
 #include "tests/server/support/ServiceProcess.h"
@@ -151,6 +154,62 @@ TEST_P(ServiceFaults, AFileDescriptorLimitBelowTheConnectionLimitLowersItAtStart
   EXPECT_NE(err.find("\"maxConnections\":512"), std::string::npos) << err;
   EXPECT_EQ(client.Get(service.Url() + "/livez").status, 200);
   EXPECT_EQ(Target().Write(client, service.Url(), 1), 200);
+}
+
+TEST_P(ServiceFaults, HelpDescribesEverySettingAndItsUnit) {
+  CommandResult r = RunCommand({Target().Executable(), "--help"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::istringstream lines(r.output);
+  std::string line, key, defaultValue;
+  int settings = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  --", 0) == 0) {
+      key = line.substr(4, line.find(' ', 4) - 4);
+      defaultValue = line.substr(line.find("default: ") + 9);
+      continue;
+    }
+    if (key.empty()) continue;
+    ++settings;
+    EXPECT_EQ(line.rfind("      ", 0), 0u) << key << ": " << line;
+    EXPECT_EQ(line.find("(no description)"), std::string::npos) << key;
+    // A number is given with its unit.
+    bool number = !defaultValue.empty() && defaultValue.find_first_not_of("0123456789") == std::string::npos;
+    if (number) {
+      bool unit = false;
+      for (const char* u : {"bytes", "seconds", "milliseconds", "a count"}) unit = unit || line.find(u) != std::string::npos;
+      EXPECT_TRUE(unit) << key << ": " << line;
+    }
+    key.clear();
+  }
+  EXPECT_GT(settings, 12);
+}
+
+TEST_P(ServiceFaults, ListensByDefaultWhereTheGamesShippedSettingsSend) {
+  const std::string assets = std::string(TP_SOURCE_DIR) + "/content/StreamingAssets/";
+  std::string url, listen;
+  if (Target().kind == ServiceTarget::Logs) {
+    url = nlohmann::json::parse(server::redeem::test::ReadFile(assets + "LogSettings.json"))["postUrl"];
+    listen = server::logs::LogServiceDefaults()["listen"];
+  } else {
+    url = nlohmann::json::parse(server::redeem::test::ReadFile(assets + "RdmSettings.json"))["baseUrl"];
+    listen = server::redeem::RedeemServiceDefaults()["listen"];
+  }
+  // "http://127.0.0.1:8088/logstores/..." against "127.0.0.1:8088".
+  std::string hostPort = url.substr(url.find("://") + 3);
+  hostPort = hostPort.substr(0, hostPort.find('/'));
+  EXPECT_EQ(hostPort, listen) << url;
+}
+
+TEST_P(ServiceFaults, ABusyPortIsNamed) {
+  auto first = Start("sqlite:" + (dir / "first.db"));
+  const std::string port = std::to_string(server::redeem::test::PortOf(first->Url()));
+  std::vector<std::string> argv{Target().Executable()};
+  auto args = Target().Args("sqlite:" + (dir / "second.db"), "127.0.0.1:" + port);
+  argv.insert(argv.end(), args.begin(), args.end());
+  CommandResult r = RunCommand(argv);
+  EXPECT_EQ(r.exitCode, 1) << r.output;
+  EXPECT_NE(r.output.find("127.0.0.1:" + port), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("port 0"), std::string::npos) << r.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/LogMask.h"
+
 #include "engine/core/Time.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
@@ -45,7 +47,8 @@ void OrvelAnalytics::SendHttp(engine::Component& runner, const std::vector<Orvel
   bean.url = postUrl;
   bean.rawbody = BuildBody(batch, info);
   const std::string length = std::to_string(bean.rawbody.size());
-  OrvelBase::Log(postUrl + " " + bean.rawbody + " " + length);
+  // Records carry device and advertising ids: the line shows them masked.
+  if (OrvelBase::debug) OrvelBase::Log(postUrl + " " + engine::MaskPersonalJson(bean.rawbody) + " " + length);
   bean.headers = std::map<std::string, std::string>{
       {"Content-Type", "application/json;charset=utf-8"},
       {"x-log-apiversion", "0.6.0"},

@@ -1,5 +1,6 @@
 #include "sdk/rdm/RdmCallbackManager.h"
 
+#include "engine/core/LogMask.h"
 #include "engine/core/Log.h"
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmLog.h"
@@ -68,7 +69,8 @@ void RdmCallbackManager::SendReviewByItem(const std::string& email, const std::s
   reviewFail = std::move(fail);
   reviewItem = item;
   const std::string body = RequestBody(email, account, item);
-  RdmLogLine(RdmSdk::CASH_URL() + " : " + body);
+  // The payout account, e-mail address and device ids are shown masked.
+  if (RdmLogSwitch::IsOn()) RdmLogLine(RdmSdk::CASH_URL() + " : " + engine::MaskPersonalJson(body));
   std::weak_ptr<RdmCallbackManager*> self = _self;
   RdmBase::HttpPostJson(
       rdmSdk, RdmSdk::CASH_URL(), body, RdmSdk::AES_SECRET(),

@@ -1,5 +1,6 @@
 #include "sdk/rdm/RdmConfigManager.h"
 
+#include "engine/core/LogMask.h"
 #include "engine/core/Component.h"
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmLog.h"
@@ -38,7 +39,7 @@ std::string RdmConfigManager::RequestBody(const InitInfo& info) {
 
 void RdmConfigManager::LoadConfig() {
   const std::string body = RequestBody(initInfo);
-  RdmLogLine("read to send " + RdmSdk::RULE_URL() + " " + body);
+  if (RdmLogSwitch::IsOn()) RdmLogLine("read to send " + RdmSdk::RULE_URL() + " " + engine::MaskPersonalJson(body));
   std::weak_ptr<RdmConfigManager*> self = _self;
   RdmBase::HttpPostJson(
       runner.Get(), RdmSdk::RULE_URL(), body, RdmSdk::AES_SECRET(),

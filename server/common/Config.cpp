@@ -30,6 +30,23 @@ std::map<std::string, std::string> Config::ServerDefaults() {
           {"max-queued-requests", "256"}};
 }
 
+std::map<std::string, std::string> Config::ServerHelp() {
+  return {
+      {"listen", "address to listen on, HOST:PORT or [IPv6]:PORT; port 0 picks a free one"},
+      {"max-body-bytes", "largest request body accepted, in bytes; larger ones get 413"},
+      {"max-pending-body-bytes", "request bodies held at once across all connections, in bytes (0: no cap); beyond: 429"},
+      {"read-timeout", "seconds a connection may stay silent, and a request may take to arrive whole (twice that when its start is not seen)"},
+      {"max-connections", "open connections, a count; at the limit the one waiting longest for its request makes room"},
+      {"max-connections-per-address", "open connections from one client address, a count"},
+      {"threads", "handler threads, a count"},
+      {"io-threads", "network I/O threads, a count (0: one per core)"},
+      {"max-queued-requests", "requests waiting for a handler thread, a count; beyond: 429"},
+      {"drain-seconds", "seconds SIGTERM waits for requests in flight before stopping"},
+      {"log-level", "lowest level written: debug, info, warn or error"},
+      {"db", "database: sqlite:PATH or postgresql://USER@HOST/NAME (password from a .pgpass file or PGPASSWORD)"},
+  };
+}
+
 Config::Config(std::map<std::string, std::string> defaults) : _values(std::move(defaults)) {
   for (const auto& [key, value] : _values) _origin[key] = "default";
 }
@@ -128,12 +145,15 @@ bool Config::WantsHelp(const std::vector<std::string>& args) {
   return false;
 }
 
-std::string Config::Usage(std::string_view program, std::string_view envPrefix) const {
+std::string Config::Usage(std::string_view program, std::string_view envPrefix,
+                          const std::map<std::string, std::string>& help) const {
   std::string text = "usage: " + std::string(program) + " [--KEY VALUE]... (or --KEY=VALUE, or " +
                      EnvName(envPrefix, "key") + " in the environment, or --config FILE of key = value lines)\n";
   for (const auto& [key, value] : _values) {
     const std::string env = EnvName(envPrefix, key);
     text += "  --" + key + " (" + env + "), default: " + (value.empty() ? "(none)" : value) + "\n";
+    auto line = help.find(key);
+    text += "      " + (line == help.end() ? std::string("(no description)") : line->second) + "\n";
   }
   return text;
 }

@@ -46,8 +46,12 @@ class Config {
 
   // True when `args` ask for help ("--help" or "-h").
   static bool WantsHelp(const std::vector<std::string>& args);
-  // Every accepted key with its default, as flags and as environment variables.
-  std::string Usage(std::string_view program, std::string_view envPrefix) const;
+  // One line per key of ServerDefaults(): what it sets and in which unit.
+  static std::map<std::string, std::string> ServerHelp();
+  // Every accepted key with its default, as flags and as environment variables, each followed
+  // by its line of `help` (keys without one say so).
+  std::string Usage(std::string_view program, std::string_view envPrefix,
+                    const std::map<std::string, std::string>& help = {}) const;
 
  private:
   void SetFrom(const std::string& key, std::string value, const std::string& where);

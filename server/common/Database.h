@@ -41,10 +41,16 @@ struct Migration {
 
 class Database {
  public:
-  // Opens the database named by `url`; throws DbError with the reason when it cannot.
-  static std::unique_ptr<Database> Open(const std::string& url);
-  // Hides a password in a URL for log lines: "postgresql://user:***@host/db".
+  // Opens the database named by `url`; throws DbError with the reason when it cannot, also when
+  // it cannot be written. A SQLite file that does not exist is created only with
+  // `OpenMode::Create`: a reconnection must not put an empty file where the real one was.
+  enum class OpenMode { Create, MustExist };
+  static std::unique_ptr<Database> Open(const std::string& url, OpenMode mode = OpenMode::Create);
+  // Hides a password in a URL for log lines: "postgresql://user:***@host/db", also one given
+  // as "?password=" or in a key-value string ("password=... host=...").
   static std::string RedactUrl(const std::string& url);
+  // `text` (an error message, say) with every password of `url` in it replaced by "***".
+  static std::string RedactSecrets(const std::string& text, const std::string& url);
 
   virtual ~Database() = default;
   virtual DbDialect Dialect() const = 0;

@@ -8,7 +8,7 @@
 
 namespace server {
 
-std::unique_ptr<Database> OpenSqlite(const std::string& path);
+std::unique_ptr<Database> OpenSqlite(const std::string& path, bool create);
 std::unique_ptr<Database> OpenPostgres(const std::string& url);
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netdb.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <optional>
 #include <thread>
 
 #include "server/common/Config.h"
@@ -28,6 +30,7 @@ struct HttpServerCallbacks {
   static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
                            MHD_ConnectionNotificationCode toe);
   static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection);
+  static void OnLibraryLog(void* cls, const char* fmt, va_list ap);
   static MHD_Result Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
                           const HttpResponse& response);
 };
@@ -101,14 +104,87 @@ RequestDeadlines::Entry* DeadlineOf(MHD_Connection* connection) {
   return info ? static_cast<RequestDeadlines::Entry*>(info->socket_context) : nullptr;
 }
 
-void MhdLogger(void*, const char* fmt, va_list ap) {
+// What the request framing allows: one Content-Length, or Transfer-Encoding "chunked" alone.
+// A second length, or a length beside chunked coding, is how a request is smuggled past a
+// proxy that reads the framing differently; a coding other than chunked leaves the body's end
+// unknown. All are refused and the connection closed.
+struct FramingHeaders {
+  int contentLengths = 0;
+  int transferEncodings = 0;
+  std::string transferEncoding;
+};
+
+MHD_Result CountFraming(void* cls, MHD_ValueKind, const char* key, const char* value) {
+  auto* f = static_cast<FramingHeaders*>(cls);
+  std::string_view name(key ? key : "");
+  auto is = [&](std::string_view want) {
+    return name.size() == want.size() &&
+           std::equal(name.begin(), name.end(), want.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  };
+  if (is("content-length")) ++f->contentLengths;
+  if (is("transfer-encoding")) {
+    ++f->transferEncodings;
+    f->transferEncoding = value ? value : "";
+  }
+  return MHD_YES;
+}
+
+std::optional<std::string> FramingFault(MHD_Connection* connection) {
+  FramingHeaders f;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &CountFraming, &f);
+  if (f.contentLengths > 1) return "header Content-Length: given more than once";
+  if (f.transferEncodings > 1) return "header Transfer-Encoding: given more than once";
+  if (f.transferEncodings == 1) {
+    if (f.contentLengths) return "headers Content-Length and Transfer-Encoding: only one may frame the body";
+    std::string coding = f.transferEncoding;
+    std::transform(coding.begin(), coding.end(), coding.begin(), [](unsigned char c) { return std::tolower(c); });
+    while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.pop_back();
+    while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.erase(0, 1);
+    if (coding != "chunked") return "header Transfer-Encoding: only chunked is accepted";
+  }
+  return std::nullopt;
+}
+
+std::string RawAnswer(int status, std::string_view reason, std::string_view message) {
+  std::string body = HttpResponse::Error(status, message).body;
+  return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
+         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + body;
+}
+
+}  // namespace
+
+void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
+  auto* self = static_cast<HttpServer*>(cls);
   char buf[512];
   std::vsnprintf(buf, sizeof buf, fmt, ap);
   std::string text(buf);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  JsonLog::Warn("http layer", {{"detail", text}});
+  // The library logs why it refuses a request's headers, then that it answers with an error.
+  // Its answer repeats the status line and headers, so a clean one goes out instead.
+  thread_local std::string headerFault;
+  unsigned status = 0;
+  if (std::sscanf(text.c_str(), "Error processing request (HTTP response code is %u", &status) == 1) {
+    std::string fault;
+    fault.swap(headerFault);
+    if (!fault.empty() && self->_deadlines->AnswerInsteadOfLibrary(RawAnswer(
+                              static_cast<int>(status), status == 413 ? "Content Too Large" : "Bad Request", fault))) {
+      self->_log.Warn("request refused", {{"status", status}, {"error", fault}});
+      return;
+    }
+  } else if (text.find("`Content-Length'") != std::string::npos || text.find("'Content-Length'") != std::string::npos) {
+    headerFault = "header Content-Length: expected a single decimal byte count";
+  } else if (text.find("without `Host'") != std::string::npos) {
+    headerFault = "header Host: required in HTTP/1.1";
+  }
+  // Keyed by the text, so a flood of one condition (the connection limit reached, say) is
+  // summarised while a different one still gets its own first line.
+  // Quoted parts (paths, values) are left out of the key: they come from clients.
+  self->_log.Warn("http layer: " + text.substr(0, text.find_first_of("`'")), {{"detail", text}});
 }
 
+namespace {
 }  // namespace
 
 HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
@@ -141,7 +217,9 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
 HttpServer::HttpServer(HttpServerOptions options)
     : _options(std::move(options)),
       _slowRequestsClosed(_metrics.Counter("http_slow_requests_closed_total",
-                                           "Connections closed because their request did not arrive in time.")) {
+                                           "Connections closed because their request did not arrive in time.")),
+      _droppedForRoom(_metrics.Counter("http_connections_dropped_for_room_total",
+                                       "Connections waiting for a request closed to make room at the connection limit.")) {
   constexpr RouteOptions kInline{.runsInline = true};
   Route(
       "GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); }, kInline);
@@ -201,24 +279,38 @@ void HttpServer::Start() {
   _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _deadlines = std::make_unique<RequestDeadlines>(
       std::chrono::seconds(_options.readTimeoutSeconds), [this](size_t closed) {
-        _slowRequestsClosed.Add(closed);
-        JsonLog::Warn("requests too slow, connections closed",
-                      {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
+        if (closed > 0) {
+          _slowRequestsClosed.Add(closed);
+          _log.Warn("requests too slow, connections closed",
+                    {{"connections", closed}, {"seconds", _options.readTimeoutSeconds}});
+        }
+        if (size_t evicted = _deadlines->TakeEvicted()) {
+          _droppedForRoom.Add(evicted);
+          _log.Warn("connection limit reached, the connections waiting longest for a request were closed",
+                    {{"connections", evicted}, {"limit", _options.maxConnections}});
+        }
+        _log.Flush();
       });
   // Inline routes run on these threads, so there is one per core unless told otherwise.
   unsigned ioThreads = _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+  FitConnectionsToDescriptors(ioThreads);
+  // Past the limit a new connection makes room (RequestDeadlines::Opened); the library's own
+  // cap sits above it so that the connection being dropped and the one taking its place fit.
+  const unsigned hardLimit = _options.maxConnections + ConnectionHeadroom(_options.maxConnections, ioThreads);
+  // The port is given as well as the address so that the library's own messages name it.
   _daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
-      MHD_OPTION_EXTERNAL_LOGGER, &MhdLogger, nullptr,
+      flags, _options.listen.port, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
+      MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::OnLibraryLog, this,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
       MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
-      MHD_OPTION_CONNECTION_LIMIT, _options.maxConnections,
+      MHD_OPTION_CONNECTION_LIMIT, hardLimit,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
       MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
       MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
       MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this,
       MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::OnRequestLine, this,
+      MHD_OPTION_STRICT_FOR_CLIENT, 1,
       MHD_OPTION_END);
   if (!_daemon) {
     int err = errno;
@@ -231,14 +323,47 @@ void HttpServer::Start() {
   _deadlines->StartSweeping();
 }
 
+unsigned HttpServer::ConnectionHeadroom(unsigned limit, unsigned ioThreads) {
+  return std::max(8 * ioThreads, limit / 4);
+}
+
+void HttpServer::FitConnectionsToDescriptors(unsigned ioThreads) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  // The soft limit may go up to the hard one without privileges.
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  // Besides connections: the listener, an event and a wake-up pair per I/O thread, database
+  // connections, log and data files.
+  const rlim_t reserved = 64 + 4 * static_cast<rlim_t>(ioThreads);
+  const rlim_t wanted = _options.maxConnections + ConnectionHeadroom(_options.maxConnections, ioThreads);
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted + reserved) return;
+  rlim_t floor = ioThreads + ConnectionHeadroom(ioThreads, ioThreads);
+  rlim_t room = limit.rlim_cur > reserved + floor ? limit.rlim_cur - reserved : floor;
+  unsigned fitted = static_cast<unsigned>(room);
+  while (fitted > ioThreads && fitted + ConnectionHeadroom(fitted, ioThreads) > room) --fitted;
+  JsonLog::Warn("file-descriptor limit below the connection limit; connection limit lowered to fit",
+                {{"fdLimit", static_cast<uint64_t>(limit.rlim_cur)},
+                 {"maxConnections", _options.maxConnections},
+                 {"lowered", fitted}});
+  _options.maxConnections = fitted;
+  _options.maxConnectionsPerAddress = std::min(_options.maxConnectionsPerAddress, fitted);
+}
+
 size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
 
 ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
 
 void HttpServer::BeginShutdown() {
   if (_stopping.exchange(true) || !_daemon) return;
-  MHD_socket fd = MHD_quiesce_daemon(_daemon);
-  if (fd != MHD_INVALID_SOCKET) close(fd);
+  // The listener stays open until Stop(): a request arriving meanwhile gets 503 with
+  // "Connection: close" rather than a reset. Connections idle between requests are closed now;
+  // the rest close after their answer, which says so.
+  size_t idle = _deadlines->CloseIdle();
+  JsonLog::Info("stopping: idle connections closed", {{"connections", idle}});
 }
 
 bool HttpServer::WaitIdle(std::chrono::milliseconds timeout) {
@@ -284,6 +409,14 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     ctx->connection = DeadlineOf(connection);
     ctx->methodLabel = MethodLabel(ctx->request.method);
 
+    if (ctx->connection) RequestDeadlines::HeadersIn(*ctx->connection);
+
+    if (auto fault = FramingFault(connection)) {
+      HttpResponse refused = HttpResponse::Error(400, *fault);
+      refused.headers.emplace_back(MHD_HTTP_HEADER_CONNECTION, "close");
+      self->_log.Warn("request refused", {{"status", 400}, {"error", *fault}});
+      return Queue(self, connection, *ctx, refused);
+    }
     if (self->_stopping.load()) {
       return Queue(self, connection, *ctx, HttpResponse::Error(503, "the service is shutting down"));
     }
@@ -308,7 +441,7 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     // to hold a connection open (the sweep catches it too, but only between its rounds).
     // Refusing the data closes the connection.
     if (ctx->connection && self->_deadlines->Expired(*ctx->connection)) {
-      JsonLog::Warn("request body too slow, connection closed",
+      self->_log.Warn("request body too slow, connection closed",
                     {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
       return MHD_NO;
     }
@@ -405,9 +538,9 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
   try {
     return ctx.route->handler(ctx.request);
   } catch (const std::exception& e) {
-    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
+    _log.Error("handler failed", {{"route", ctx.routeLabel}, {"error", e.what()}});
   } catch (...) {
-    JsonLog::Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
+    _log.Error("handler failed", {{"route", ctx.routeLabel}, {"error", "unknown exception"}});
   }
   return HttpResponse::Error(500, "internal error");
 }
@@ -424,7 +557,9 @@ MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connecti
   if (!r) return MHD_NO;
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());
-  if (self->_stopping.load()) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
+  bool closes = std::any_of(response.headers.begin(), response.headers.end(),
+                            [](const auto& h) { return h.first == MHD_HTTP_HEADER_CONNECTION; });
+  if (self->_stopping.load() && !closes) MHD_add_response_header(r, MHD_HTTP_HEADER_CONNECTION, "close");
   MHD_Result rc = MHD_queue_response(connection, static_cast<unsigned>(response.status), r);
   MHD_destroy_response(r);
   return rc;
@@ -436,7 +571,10 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   if (!ctx) return;
   *reqCls = nullptr;
   // A kept-alive connection now waits for its next request.
-  if (ctx->connection) self->_deadlines->Receiving(*ctx->connection);
+  if (ctx->connection) {
+    ctx->connection->answeredOne = true;
+    self->_deadlines->Receiving(*ctx->connection);
+  }
   self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();
   // Status 0 marks a request whose connection ended before it was answered.
@@ -451,7 +589,7 @@ void HttpServerCallbacks::OnConnection(void* cls, MHD_Connection* connection, vo
   auto* self = static_cast<HttpServer*>(cls);
   if (toe == MHD_CONNECTION_NOTIFY_STARTED) {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-    if (info) *socketContext = self->_deadlines->Opened(info->connect_fd);
+    if (info) *socketContext = self->_deadlines->Opened(info->connect_fd, self->_options.maxConnections);
   } else if (toe == MHD_CONNECTION_NOTIFY_CLOSED) {
     self->_deadlines->Closed(static_cast<RequestDeadlines::Entry*>(*socketContext));
     *socketContext = nullptr;

@@ -14,9 +14,10 @@
 // read timeout after the connection went quiet when that byte's moment is not known), however
 // steadily its bytes arrive; past that the connection is closed.
 //
-// Shutdown: BeginShutdown() stops accepting connections and answers 503 with
-// "Connection: close" to every request that starts afterwards; WaitIdle() waits for the
-// requests in flight to be answered; Stop() closes everything. The destructor calls Stop().
+// Shutdown: BeginShutdown() closes the connections idle between requests and answers 503 with
+// "Connection: close" to every request that starts afterwards (new connections included, until
+// Stop()); WaitIdle() waits for the requests in flight to be answered; Stop() closes
+// everything. The destructor calls Stop().
 
 #include <atomic>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "server/common/HttpMessage.h"
 #include "server/common/ListenAddress.h"
 #include "server/common/Metrics.h"
+#include "server/common/RepeatedLog.h"
 
 struct MHD_Daemon;
 struct MHD_Connection;
@@ -48,6 +50,8 @@ struct HttpServerOptions {
   // A connection idle this long is closed, and so is one whose request (request line, headers
   // and body) is not in this long after it began. 0: neither.
   unsigned readTimeoutSeconds = 10;
+  // At the limit, a new connection closes the one that has waited longest for its request
+  // (idle or trickling), so slow senders cannot keep the others out.
   unsigned maxConnections = 512;
   unsigned maxConnectionsPerAddress = 64;
   unsigned threads = 8;     // handler threads
@@ -91,6 +95,8 @@ class HttpServer {
   void Start();
   // The address actually bound (the real port when 0 was asked for).
   ListenAddress BoundAddress() const;
+  // The connection limit in force (lowered at Start() when descriptors are short).
+  unsigned MaxConnections() const { return _options.maxConnections; }
 
   void BeginShutdown();
   // Returns false when requests were still in flight after `timeout`.
@@ -100,6 +106,9 @@ class HttpServer {
   void Stop();
 
   Metrics& GetMetrics() { return _metrics; }
+  // For log lines that may repeat without bound (refusals, a failing store): the first is
+  // written, the rest summarised once per interval. Flushed by the deadline sweep.
+  RepeatedLog& Log() { return _log; }
   // Requests whose body is in and that wait for a handler thread.
   size_t QueuedRequests() const;
   bool Stopping() const { return _stopping.load(); }
@@ -114,13 +123,19 @@ class HttpServer {
   const RouteEntry* FindRoute(const std::string& path, const std::string& method) const;
   HttpResponse Dispatch(RequestContext& ctx);
   bool Reserve(RequestContext& ctx, size_t bytes);
+  static unsigned ConnectionHeadroom(unsigned limit, unsigned ioThreads);
+  // Raises the descriptor limit to its ceiling and lowers the connection limit when the
+  // descriptors still cannot hold it (with one log line).
+  void FitConnectionsToDescriptors(unsigned ioThreads);
   void Release(RequestContext& ctx);
 
   HttpServerOptions _options;
+  RepeatedLog _log;
   std::map<std::string, std::map<std::string, RouteEntry>> _routes;  // path -> method -> handler
   std::function<bool()> _readiness;
   Metrics _metrics;
   MetricCounter& _slowRequestsClosed;
+  MetricCounter& _droppedForRoom;
   std::unique_ptr<WorkerPool> _workers;
   std::unique_ptr<RequestDeadlines> _deadlines;
   MHD_Daemon* _daemon = nullptr;

@@ -45,13 +45,14 @@ class PgResult {
 
 class PostgresDatabase final : public Database {
  public:
-  explicit PostgresDatabase(const std::string& url) : _label(RedactUrl(url)) {
+  explicit PostgresDatabase(const std::string& url) : _url(url), _label(RedactUrl(url)) {
     _conn = PQconnectdb(url.c_str());
     if (PQstatus(_conn) != CONNECTION_OK) {
       std::string msg = PQerrorMessage(_conn);
       PQfinish(_conn);
       _conn = nullptr;
-      throw DbError(_label + ": cannot connect: " + Trim(msg));
+      // libpq may quote parts of the URL, the password among them, in its message.
+      throw DbError(_label + ": cannot connect: " + RedactSecrets(Trim(msg), _url));
     }
     PQsetNoticeProcessor(_conn, [](void*, const char*) {}, nullptr);
   }
@@ -134,6 +135,10 @@ class PostgresDatabase final : public Database {
         texts[i] = buf;
       } else {
         texts[i] = std::get<std::string>(v);
+        // libpq takes text parameters as C strings: U+0000 would silently cut the value.
+        if (texts[i].find('\0') != std::string::npos) {
+          throw DbError(_label + ": parameter " + std::to_string(i + 1) + " holds U+0000, which PostgreSQL text cannot store");
+        }
       }
       values[i] = texts[i].c_str();
     }
@@ -156,9 +161,10 @@ class PostgresDatabase final : public Database {
     const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
     std::string msg = primary ? primary : Trim(PQerrorMessage(_conn));
     if (state) msg += std::string(" (SQLSTATE ") + state + ")";
-    throw DbError(_label + ": '" + std::string(sql.substr(0, 200)) + "' failed: " + msg);
+    throw DbError(_label + ": '" + std::string(sql.substr(0, 200)) + "' failed: " + RedactSecrets(msg, _url));
   }
 
+  std::string _url;  // for hiding its password in messages; never written anywhere
   std::string _label;
   PGconn* _conn = nullptr;
   std::unordered_map<std::string, std::string> _converted;

@@ -1,8 +1,11 @@
 #include "server/common/RequestDeadlines.h"
 
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace server {
 
@@ -28,7 +31,7 @@ void RequestDeadlines::StartSweeping() {
       if (_stop) break;
       lock.unlock();
       size_t closed = Sweep(Clock::now());
-      if (closed > 0 && _onCutOff) _onCutOff(closed);
+      if (_onCutOff) _onCutOff(closed);
       lock.lock();
     }
   });
@@ -43,13 +46,37 @@ void RequestDeadlines::StopSweeping() {
   if (_sweeper.joinable()) _sweeper.join();
 }
 
-RequestDeadlines::Entry* RequestDeadlines::Opened(int fd) {
+RequestDeadlines::Entry* RequestDeadlines::Opened(int fd, size_t limit) {
   auto* entry = new Entry;
   entry->fd = fd;
+  entry->owner = std::this_thread::get_id();
   Receiving(*entry);
+  entry->receivingSince = Nanos(Clock::now());
   std::lock_guard lock(_mutex);
+  if (limit > 0 && _entries.size() >= limit) {
+    // Only connections waiting for a request can go: one in a handler or being answered
+    // (deadline 0) finishes. The new one is not among them yet.
+    Entry* victim = nullptr;
+    for (Entry* e : _entries) {
+      int64_t deadline = e->deadline.load();
+      if (deadline == 0 || deadline == kCutOff) continue;
+      if (!victim || e->receivingSince.load() < victim->receivingSince.load()) victim = e;
+    }
+    if (victim) {
+      int64_t deadline = victim->deadline.load();
+      if (victim->deadline.compare_exchange_strong(deadline, kCutOff)) {
+        shutdown(victim->fd, SHUT_RDWR);
+        ++_evicted;
+      }
+    }
+  }
   _entries.insert(entry);
   return entry;
+}
+
+size_t RequestDeadlines::TakeEvicted() {
+  std::lock_guard lock(_mutex);
+  return std::exchange(_evicted, 0);
 }
 
 void RequestDeadlines::Closed(Entry* entry) {
@@ -62,16 +89,20 @@ void RequestDeadlines::Closed(Entry* entry) {
 }
 
 void RequestDeadlines::Receiving(Entry& entry) {
-  if (_limitNs == 0) return;
-  entry.receivingSince = Nanos(Clock::now());
+  int64_t now = Nanos(Clock::now());
+  entry.receivingSince = now;
+  // Without a limit a receiving connection still needs a non-zero mark, so that it can be
+  // told from one in a handler when room must be made; it is never reached.
+  int64_t target = _limitNs == 0 ? std::numeric_limits<int64_t>::max() : now + 2 * _limitNs;
   int64_t expected = entry.deadline.load();
   // A connection already cut off stays cut off.
-  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, entry.receivingSince + 2 * _limitNs);
+  if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);
 }
 
 void RequestDeadlines::RequestLineIn(Entry& entry) {
+  entry.headersPending = true;
   if (_limitNs == 0) return;
-  int64_t target = std::min(entry.receivingSince + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
+  int64_t target = std::min(entry.receivingSince.load() + 2 * _limitNs, Nanos(Clock::now()) + _limitNs);
   int64_t expected = entry.deadline.load();
   if (expected != kCutOff) entry.deadline.compare_exchange_strong(expected, target);
 }
@@ -84,6 +115,36 @@ void RequestDeadlines::RequestIn(Entry& entry) {
 bool RequestDeadlines::Expired(const Entry& entry) const {
   int64_t deadline = entry.deadline.load();
   return deadline == kCutOff || (deadline != 0 && Nanos(Clock::now()) > deadline);
+}
+
+bool RequestDeadlines::AnswerInsteadOfLibrary(std::string_view answer) {
+  std::lock_guard lock(_mutex);
+  Entry* target = nullptr;
+  for (Entry* e : _entries) {
+    if (!e->headersPending || e->owner != std::this_thread::get_id()) continue;
+    if (target) return false;
+    target = e;
+  }
+  if (!target) return false;
+  target->headersPending = false;
+  ssize_t sent = send(target->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  shutdown(target->fd, SHUT_RDWR);
+  return sent == static_cast<ssize_t>(answer.size());
+}
+
+size_t RequestDeadlines::CloseIdle() {
+  std::lock_guard lock(_mutex);
+  size_t closed = 0;
+  for (Entry* e : _entries) {
+    // Receiving (a deadline set, not in a handler), no request line seen, nothing unread.
+    int64_t deadline = e->deadline.load();
+    if (!e->answeredOne || e->headersPending || deadline == 0 || deadline == kCutOff) continue;
+    int unread = 0;
+    if (ioctl(e->fd, FIONREAD, &unread) != 0 || unread > 0) continue;
+    shutdown(e->fd, SHUT_RDWR);
+    ++closed;
+  }
+  return closed;
 }
 
 size_t RequestDeadlines::Sweep(Clock::time_point now) {

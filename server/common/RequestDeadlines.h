@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -38,11 +39,18 @@ class RequestDeadlines {
     // Nanoseconds on Clock; 0 while the request is in a handler or being answered, and
     // kCutOff once the sweep has shut the socket down.
     std::atomic<int64_t> deadline{0};
-    int64_t receivingSince = 0;  // touched only by the connection's I/O thread
+    // Written by the connection's I/O thread; read by others when one must be dropped.
+    std::atomic<int64_t> receivingSince{0};
+    // Set from the request line until the headers reach the handler: the window in which the
+    // HTTP library may refuse the request with an error answer of its own.
+    std::atomic<bool> headersPending{false};
+    std::thread::id owner;  // the I/O thread that accepted and serves the connection
+    std::atomic<bool> answeredOne{false};  // kept alive after an answer
   };
   static constexpr int64_t kCutOff = -1;
 
-  // `onCutOff` is called from the sweep thread with the number of connections it closed.
+  // `onCutOff` is called from the sweep thread after every sweep with the number of
+  // connections it closed (often 0).
   // A zero limit sets no deadline, as a zero timeout means none to libmicrohttpd.
   RequestDeadlines(std::chrono::milliseconds limit, std::function<void(size_t)> onCutOff);
   ~RequestDeadlines();
@@ -53,12 +61,30 @@ class RequestDeadlines {
   void StopSweeping();
 
   // Calls from libmicrohttpd's I/O thread that owns the connection.
-  Entry* Opened(int fd);
+  // With `limit` connections open (0: no limit), a new connection makes room: the one that has
+  // waited longest for its request to arrive (idle kept alive, or trickling) is shut down, so
+  // slow senders cannot fill the limit and starve the clients that send whole requests.
+  Entry* Opened(int fd, size_t limit = 0);  // on the I/O thread that will serve the connection
   void Closed(Entry* entry);
   void Receiving(Entry& entry);        // accepted, or the previous request answered
   void RequestLineIn(Entry& entry);    // the first line of a request is parsed
+  static void HeadersIn(Entry& entry) { entry.headersPending = false; }
   static void RequestIn(Entry& entry);  // the request is in whole: no deadline from here
   bool Expired(const Entry& entry) const;
+
+  // libmicrohttpd 0.9.75 writes the status line and headers of its own error answers twice,
+  // which a proxy in front reads as a second answer. When exactly one connection of the
+  // calling I/O thread is between its request line and its headers (the one the library is
+  // refusing), sends `answer` on it instead and shuts it down, so the library's copy never
+  // leaves. Returns false when the connection cannot be told for certain.
+  bool AnswerInsteadOfLibrary(std::string_view answer);
+
+  // At shutdown: shuts down the connections kept alive after an answer that have no request
+  // under way (nothing of one read or waiting in the socket). Returns how many.
+  size_t CloseIdle();
+
+  // Connections shut down to make room, since the last call.
+  size_t TakeEvicted();
 
   // Shuts down every connection past its deadline at `now`; returns how many.
   size_t Sweep(Clock::time_point now);
@@ -73,6 +99,7 @@ class RequestDeadlines {
   std::function<void(size_t)> _onCutOff;
   std::mutex _mutex;
   std::unordered_set<Entry*> _entries;
+  size_t _evicted = 0;
   std::condition_variable _wake;
   bool _stop = false;
   std::thread _sweeper;

@@ -76,11 +76,12 @@ LogLevel ParseLevel(const std::string& text) {
 
 int RunConfiguredService(std::string_view program, std::string_view envPrefix,
                          std::map<std::string, std::string> defaults, std::string_view positionalHint,
-                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve) {
+                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve,
+                         const std::map<std::string, std::string>& help) {
   try {
     Config config(std::move(defaults));
     if (Config::WantsHelp(args)) {
-      std::fputs(config.Usage(program, envPrefix).c_str(), stdout);
+      std::fputs(config.Usage(program, envPrefix, help).c_str(), stdout);
       return 0;
     }
     config.Load(envPrefix, args);

@@ -53,8 +53,10 @@ int ServeUntilSignal(HttpServer& http, ShutdownSignals& signals,
 // environment, flags), refuses stray arguments with `positionalHint`, sets the JSON log level
 // from "log-level", then runs `serve`. Turns a bad setting into exit code 2 and any other
 // failure into exit code 1, each with one log line; returns 0 when `serve` returns.
+// `help` gives --help its line per setting.
 int RunConfiguredService(std::string_view program, std::string_view envPrefix,
                          std::map<std::string, std::string> defaults, std::string_view positionalHint,
-                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve);
+                         const std::vector<std::string>& args, const std::function<void(const Config&)>& serve,
+                         const std::map<std::string, std::string>& help = {});
 
 }  // namespace server

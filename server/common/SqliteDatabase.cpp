@@ -1,35 +1,65 @@
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
 #include "server/common/DatabaseBackends.h"
+#include "server/common/JsonLog.h"
 
 namespace server {
 namespace {
 
-class SqliteDatabase final : public Database {
+// Paths whose file went away under an open connection, so that the condition is logged once
+// per episode however many connections and requests run into it.
+class MissingFiles {
  public:
-  explicit SqliteDatabase(const std::string& path) : _path(path) {
-    int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-    if (rc != SQLITE_OK) {
-      std::string msg = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-      sqlite3_close(_db);
-      _db = nullptr;
-      throw DbError("sqlite:" + path + ": cannot open: " + msg);
+  static void Gone(const std::string& path) {
+    std::lock_guard lock(Mutex());
+    if (Paths().insert(path).second) {
+      JsonLog::Error("database file removed or replaced under the running service; writes are refused until "
+                     "it is restored or the service restarts",
+                     {{"db", "sqlite:" + path}});
     }
-    sqlite3_busy_timeout(_db, 5000);
-    // WAL lets readers run beside the writer. synchronous=FULL syncs the WAL on every commit,
-    // so an acknowledged write survives power loss, not only a crash of this process
-    // (NORMAL would sync only at checkpoints and could lose the last commits).
-    ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  }
+  static void Back(const std::string& path) {
+    std::lock_guard lock(Mutex());
+    if (Paths().erase(path)) JsonLog::Info("database file back, reopened", {{"db", "sqlite:" + path}});
   }
 
-  ~SqliteDatabase() override {
-    for (auto& [sql, stmt] : _statements) sqlite3_finalize(stmt);
-    sqlite3_close(_db);
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
   }
+  static std::set<std::string>& Paths() {
+    static std::set<std::string> paths;
+    return paths;
+  }
+};
+
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId& o) const { return dev == o.dev && ino == o.ino; }
+};
+
+std::optional<FileId> IdOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
+class SqliteDatabase final : public Database {
+ public:
+  SqliteDatabase(const std::string& path, bool create) : _path(path) {
+    Connect(create);
+  }
+
+  ~SqliteDatabase() override { Disconnect(); }
 
   DbDialect Dialect() const override { return DbDialect::Sqlite; }
 
@@ -76,19 +106,87 @@ class SqliteDatabase final : public Database {
 
   bool Ping() override {
     try {
+      EnsureFile();
       return !Query("SELECT 1", {}).empty();
     } catch (const DbError&) {
       return false;
     }
   }
 
-  void Begin() override { Execute("BEGIN IMMEDIATE", {}); }
-  void Commit() override { Execute("COMMIT", {}); }
+  void Begin() override {
+    EnsureFile();
+    Execute("BEGIN IMMEDIATE", {});
+  }
+  void Commit() override {
+    Execute("COMMIT", {});
+    // A commit into a file no longer at the path is lost at the next start: not acknowledged.
+    if (IdOf(_path) != _fileId) {
+      MissingFiles::Gone(_path);
+      throw DbError("sqlite:" + _path + ": the database file was removed or replaced; the last write is not kept");
+    }
+  }
   void Rollback() override {
     if (!sqlite3_get_autocommit(_db)) Execute("ROLLBACK", {});
   }
 
  private:
+  void Connect(bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(_path.c_str(), &_db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string msg = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+      sqlite3_close(_db);
+      _db = nullptr;
+      throw DbError("sqlite:" + _path + ": cannot open: " + msg);
+    }
+    try {
+      sqlite3_busy_timeout(_db, 5000);
+      // SQLite opens a file it may not write read-only without a word; every write would fail.
+      if (sqlite3_db_readonly(_db, "main") == 1) throw DbError("sqlite:" + _path + ": the file is read-only");
+      // WAL lets readers run beside the writer. synchronous=FULL syncs the WAL on every commit,
+      // so an acknowledged write survives power loss, not only a crash of this process
+      // (NORMAL would sync only at checkpoints and could lose the last commits).
+      auto mode = Query("PRAGMA journal_mode=WAL", {});
+      if (mode.empty() || !mode[0][0] || *mode[0][0] != "wal") {
+        throw DbError("sqlite:" + _path + ": cannot use write-ahead logging (is its folder writable?)");
+      }
+      ExecuteScript("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+      // Taking the write lock proves the file and its folder (for the WAL) can be written.
+      Execute("BEGIN IMMEDIATE", {});
+      Execute("ROLLBACK", {});
+    } catch (const DbError& e) {
+      Disconnect();
+      throw DbError(std::string(e.what()) + " (a database the service cannot write)");
+    }
+    auto id = IdOf(_path);
+    if (!id) {
+      Disconnect();
+      throw DbError("sqlite:" + _path + ": the file vanished while it was opened");
+    }
+    _fileId = *id;
+  }
+
+  void Disconnect() {
+    for (auto& [sql, stmt] : _statements) sqlite3_finalize(stmt);
+    _statements.clear();
+    sqlite3_close(_db);
+    _db = nullptr;
+  }
+
+  // Called outside transactions: the path must still name the file opened. A file put back at
+  // the path (a restore) is opened in place of the lost one; a missing one refuses the write.
+  void EnsureFile() {
+    std::optional<FileId> id = IdOf(_path);
+    if (id == _fileId) return;
+    if (!id) {
+      MissingFiles::Gone(_path);
+      throw DbError("sqlite:" + _path + ": the database file was removed; restore it or restart the service");
+    }
+    Disconnect();
+    Connect(false);
+    MissingFiles::Back(_path);
+  }
+
   // Statements are prepared once per SQL text and reused; the services run a handful of
   // fixed statements, so the cache stays small.
   sqlite3_stmt* Prepare(std::string_view sql, const std::vector<DbValue>& params) {
@@ -136,11 +234,14 @@ class SqliteDatabase final : public Database {
 
   std::string _path;
   sqlite3* _db = nullptr;
+  FileId _fileId;
   std::unordered_map<std::string, sqlite3_stmt*> _statements;
 };
 
 }  // namespace
 
-std::unique_ptr<Database> OpenSqlite(const std::string& path) { return std::make_unique<SqliteDatabase>(path); }
+std::unique_ptr<Database> OpenSqlite(const std::string& path, bool create) {
+  return std::make_unique<SqliteDatabase>(path, create);
+}
 
 }  // namespace server

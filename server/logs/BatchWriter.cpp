@@ -69,7 +69,7 @@ void BatchWriter::Run() {
         group[i].done.set_value({SubmitStatus::Stored, i < counts.size() ? counts[i] : StoreCounts{}});
       }
     } catch (const std::exception& e) {
-      JsonLog::Error("log batch commit failed", {{"batches", group.size()}, {"error", e.what()}});
+      _log.Error("log batch commit failed", {{"batches", group.size()}, {"error", e.what()}});
       for (Pending& p : group) p.done.set_value({SubmitStatus::Failed, {}});
     }
   }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/common/RepeatedLog.h"
 #include "server/logs/LogBatch.h"
 #include "server/logs/LogStore.h"
 
@@ -60,6 +61,7 @@ class BatchWriter {
 
   CommitFn _commit;
   BatchWriterOptions _options;
+  RepeatedLog _log;  // a failing store fails every group
   mutable std::mutex _mutex;
   std::condition_variable _wake;
   std::deque<Pending> _queue;

@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -74,6 +75,9 @@ LogBatchParse ParseLogBatch(std::string_view body) {
   simdjson::padded_string padded(body);
   simdjson::dom::element doc;
   if (auto err = parser.parse(padded).get(doc)) {
+    if (err == simdjson::NUMBER_ERROR || err == simdjson::NUMBER_OUT_OF_RANGE) {
+      return {std::nullopt, "body: a number is too large to hold or malformed"};
+    }
     return {std::nullopt, std::string("body: not valid JSON (") + simdjson::error_message(err) + ")"};
   }
   simdjson::dom::object top;
@@ -96,6 +100,7 @@ LogBatchParse ParseLogBatch(std::string_view body) {
 
   LogBatch batch;
   batch.records.reserve(list.size());
+  std::vector<std::string_view> keys;
   size_t index = 0;
   for (simdjson::dom::element item : list) {
     std::string where = "__logs__[" + std::to_string(index) + "]";
@@ -106,18 +111,29 @@ LogBatchParse ParseLogBatch(std::string_view body) {
     LogRecord out;
     out.json.push_back('{');
     bool first = true;
+    keys.clear();
     for (auto field : record) {
+      // A repeated key would let the indexed columns and the stored record tell two stories.
+      if (std::find(keys.begin(), keys.end(), field.key) != keys.end()) {
+        return {std::nullopt, where + "." + Quoted(field.key) + ": key given more than once"};
+      }
+      keys.push_back(field.key);
       std::string_view value;
       if (field.value.get_string().get(value)) {
         return {std::nullopt, where + "." + Quoted(field.key) + ": expected a string value, got " +
                                   TypeName(field.value.type())};
+      }
+      bool indexed = field.key == "ev" || field.key == "deviceId" || field.key == "sessionId" || field.key == "logIndex";
+      // PostgreSQL text cannot hold U+0000 (the stored record escapes it, an indexed column
+      // could not), and no id contains it.
+      if (indexed && value.find('\0') != std::string_view::npos) {
+        return {std::nullopt, where + "." + Quoted(field.key) + ": U+0000 is not allowed in an id"};
       }
       if (!first) out.json.push_back(',');
       first = false;
       AppendJsonString(out.json, field.key);
       out.json.push_back(':');
       AppendJsonString(out.json, value);
-      // The first occurrence of a repeated key is the one indexed.
       if (field.key == "ev" && !out.ev) out.ev = std::string(value);
       if (field.key == "deviceId" && !out.deviceId) out.deviceId = std::string(value);
       if (field.key == "sessionId" && !out.sessionId) out.sessionId = std::string(value);

@@ -12,7 +12,7 @@ namespace server::logs {
 
 std::map<std::string, std::string> LogServiceDefaults() {
   auto d = Config::ServerDefaults();
-  d["listen"] = "127.0.0.1:8091";
+  d["listen"] = "127.0.0.1:8088";  // where the game's shipped LogSettings.json sends
   d["db"] = "sqlite:log-server.db";
   d["max-body-bytes"] = std::to_string(10u << 20);
   // A body is held about four times over while it is checked and parsed; 64 MiB of bodies
@@ -28,6 +28,14 @@ std::map<std::string, std::string> LogServiceDefaults() {
   d["drain-seconds"] = "20";
   d["log-level"] = "info";
   return d;
+}
+
+std::map<std::string, std::string> LogServiceHelp() {
+  auto h = Config::ServerHelp();
+  h["queue-batches"] = "batches waiting for the writer, a count; beyond: 429";
+  h["queue-bytes"] = "memory held by batches waiting for the writer, in bytes; beyond: 429";
+  h["commit-batches"] = "most batches committed in one transaction, a count";
+  return h;
 }
 
 LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
@@ -48,7 +56,7 @@ LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
 LogService::LogService(LogServiceOptions options)
     : _options(std::move(options)),
       _store(std::make_unique<LogStore>(_options.dbUrl)),
-      _probeDb(Database::Open(_options.dbUrl)),
+      _probeDb(Database::Open(_options.dbUrl, Database::OpenMode::MustExist)),
       _http(_options.http),
       _recordsStored(_http.GetMetrics().Counter("log_records_stored_total", "Records stored.")),
       _recordsDuplicate(_http.GetMetrics().Counter("log_records_duplicate_total",
@@ -64,9 +72,19 @@ LogService::LogService(LogServiceOptions options)
   _http.GetMetrics().Gauge("log_write_queue_bytes", "Memory held by batches waiting for the writer.",
                            [this] { return static_cast<double>(_writer ? _writer->QueuedBytes() : 0); });
   _http.Route("POST", kTrackPath, [this](const HttpRequest& r) { return Track(r); });
+  // Ready while the database answers and writes work: after a failed commit (a full disk, a
+  // file removed) the check itself tries a small write, so readiness returns with the storage.
   _http.SetReadinessCheck([this] {
     std::lock_guard lock(_probeMutex);
-    return _probeDb->Ping();
+    if (!_probeDb->Ping()) return false;
+    if (!_writesFailing.load()) return true;
+    try {
+      ProbeWrite(*_probeDb, NowUnixMicros());
+      _writesFailing = false;
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
   });
 }
 
@@ -95,6 +113,7 @@ HttpResponse LogService::Track(const HttpRequest& request) {
   SubmitResult result = _writer->Submit(std::move(*parsed.batch));
   switch (result.status) {
     case SubmitStatus::Stored:
+      _writesFailing = false;
       _recordsStored.Add(result.counts.stored);
       _recordsDuplicate.Add(result.counts.duplicates);
       return HttpResponse::Json(200, "{}");
@@ -109,7 +128,8 @@ HttpResponse LogService::Track(const HttpRequest& request) {
     case SubmitStatus::Failed:
       break;
   }
-  JsonLog::Error("log batch not stored", {{"records", records}});
+  _writesFailing = true;
+  _http.Log().Error("log batch not stored", {{"records", records}});
   return HttpResponse::Error(503, "storage failed, nothing of this batch was stored; retry later");
 }
 
@@ -126,7 +146,8 @@ int RunLogServer(const std::vector<std::string>& args) {
                                                  std::chrono::seconds(config.GetInt("drain-seconds")));
                                 service.StopWriter();
                                 JsonLog::Info("stopped");
-                              });
+                              },
+                              LogServiceHelp());
 }
 
 int RunLogQuery(const std::vector<std::string>& args) {

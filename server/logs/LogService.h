@@ -6,6 +6,7 @@
 //
 // Settings (flags, LOG_SERVER_* environment, or a key=value file): see LogServiceDefaults().
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,8 @@ namespace server::logs {
 inline constexpr const char* kEnvPrefix = "LOG_SERVER_";
 
 std::map<std::string, std::string> LogServiceDefaults();
+// The --help line of every setting.
+std::map<std::string, std::string> LogServiceHelp();
 
 struct LogServiceOptions {
   HttpServerOptions http;
@@ -50,6 +53,7 @@ class LogService {
   std::unique_ptr<LogStore> _store;      // used by the writer thread only
   std::unique_ptr<Database> _probeDb;    // readiness checks
   std::mutex _probeMutex;
+  std::atomic<bool> _writesFailing{false};
   HttpServer _http;
   MetricCounter& _recordsStored;
   MetricCounter& _recordsDuplicate;

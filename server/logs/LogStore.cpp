@@ -29,6 +29,9 @@ const std::vector<Migration> kSchema = {
         CREATE UNIQUE INDEX log_records_dedupe ON log_records (device_id, session_id, log_index);
         CREATE INDEX log_records_ev_time ON log_records (ev, received_at);
         CREATE INDEX log_records_time ON log_records (received_at);)"},
+    // One row rewritten by the readiness check while writes fail, to see them work again.
+    {2, "CREATE TABLE service_probe (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, room TEXT NOT NULL);",
+     "CREATE TABLE service_probe (id INTEGER PRIMARY KEY, at BIGINT NOT NULL, room TEXT NOT NULL);"},
 };
 
 // NULL in any key column keeps the row out of the unique index, which is what stores
@@ -43,6 +46,17 @@ DbValue Optional(const std::optional<std::string>& v) {
 }
 
 }  // namespace
+
+void ProbeWrite(Database& db, int64_t nowMicros) {
+  // As much as an ordinary batch: a disk with room for a few bytes only is still full.
+  static const std::string kRoom(64 * 1024, 'x');
+  DbTransaction tx(db);
+  db.Execute(
+      "INSERT INTO service_probe (id, at, room) VALUES (1, ?, ?) "
+      "ON CONFLICT (id) DO UPDATE SET at = excluded.at, room = excluded.room",
+      {nowMicros, kRoom});
+  tx.Commit();
+}
 
 LogStore::LogStore(const std::string& dbUrl) : _db(Database::Open(dbUrl)) { _db->Migrate(kSchema); }
 

@@ -34,6 +34,10 @@ struct StoredRecord {
   std::string json;
 };
 
+// A durable write of about one ordinary batch beside the records (the readiness check's proof
+// that writes work again); throws DbError when they do not.
+void ProbeWrite(Database& db, int64_t nowMicros);
+
 class LogStore {
  public:
   // Opens the database and creates or migrates the schema; throws DbError.

@@ -28,7 +28,11 @@ const Json& Member(const Json& object, const char* key, std::string_view path) {
 std::string String(const Json& object, const char* key, std::string_view path) {
   const Json& value = Member(object, key, path);
   if (!value.is_string()) Fail(path, "a string");
-  return value.get<std::string>();
+  std::string text = value.get<std::string>();
+  // PostgreSQL text cannot hold U+0000 and would cut the value there; SQLite would keep it.
+  // Ids, accounts and addresses never contain it, so it is refused for both alike.
+  if (text.find('\0') != std::string::npos) Fail(path, "text without U+0000");
+  return text;
 }
 
 double Number(const Json& object, const char* key, std::string_view path) {
@@ -45,22 +49,26 @@ const Json& Object(const Json& object, const char* key, std::string_view path) {
   return value;
 }
 
-// Parses the text as one JSON object; nothing on a syntax error (nlohmann refuses invalid
-// UTF-8 inside strings too, so every stored text is valid UTF-8).
-std::optional<Json> ReadObject(std::string_view text) {
-  Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-  return doc;
+// Parses the text as one JSON object, or says why not (nlohmann refuses invalid UTF-8 inside
+// strings too, so every stored text is valid UTF-8).
+std::optional<Json> ReadObject(std::string_view text, std::string& error) {
+  try {
+    Json doc = Json::parse(text);
+    if (doc.is_object()) return doc;
+  } catch (const Json::out_of_range&) {
+    error = "body: a number is too large to hold";
+    return std::nullopt;
+  } catch (const Json::exception&) {
+  }
+  error = "body: expected a JSON object";
+  return std::nullopt;
 }
 
 template <typename T, typename Fn>
 Parsed<T> Run(std::string_view plaintext, Fn&& read) {
   Parsed<T> result;
-  std::optional<Json> doc = ReadObject(plaintext);
-  if (!doc) {
-    result.error = "body: expected a JSON object";
-    return result;
-  }
+  std::optional<Json> doc = ReadObject(plaintext, result.error);
+  if (!doc) return result;
   try {
     result.value = read(*doc);
   } catch (const FieldError& e) {

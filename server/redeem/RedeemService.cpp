@@ -56,6 +56,16 @@ std::map<std::string, std::string> RedeemServiceDefaults() {
   return d;
 }
 
+std::map<std::string, std::string> RedeemServiceHelp() {
+  auto h = Config::ServerHelp();
+  h["rules"] = "folder of rule documents (default.json, GAMEID.json, GAMEID@CHANNEL.json)";
+  h["settings"] = "the client's settings file, read for its aesKey unless REDEEM_AES_KEY is set";
+  h["db-connections"] = "PostgreSQL connections per instance, a count (SQLite uses one)";
+  h["rules-poll-ms"] = "milliseconds between checks of the rules folder for changes";
+  h["duplicate-window-seconds"] = "seconds within which a byte-identical request gets the first answer";
+  return h;
+}
+
 std::string LoadAesKey(const std::string& settingsPath) {
   std::string key;
   if (const char* env = std::getenv("REDEEM_AES_KEY"); env && *env) {
@@ -162,7 +172,16 @@ HttpResponse RedeemService::Submit(const HttpRequest& request) {
     _invalid.Add();
     return HttpResponse::Error(400, parsed.error);
   }
-  SubmitOutcome outcome = _store->Submit(*parsed.value, Sha256Hex(*plain), NowUnixMicros());
+  SubmitOutcome outcome;
+  try {
+    outcome = _store->Submit(*parsed.value, Sha256Hex(*plain), NowUnixMicros());
+  } catch (const DbError& e) {
+    // Nothing is recorded and the client's retry is recognised by its digest once storage is back.
+    _http.Log().Error("submission not stored", {{"error", e.what()}});
+    HttpResponse r = HttpResponse::Error(503, "storage failed, nothing was recorded; retry later");
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+  }
   if (outcome.duplicate) {
     _duplicates.Add();
   } else if (outcome.status == "pending") {
@@ -193,7 +212,8 @@ int RunRedeemServer(const std::vector<std::string>& args) {
                                 ServeUntilSignal(service.Http(), signals,
                                                  std::chrono::seconds(config.GetInt("drain-seconds")));
                                 JsonLog::Info("stopped");
-                              });
+                              },
+                              RedeemServiceHelp());
 }
 
 }  // namespace server::redeem

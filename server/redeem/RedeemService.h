@@ -23,6 +23,8 @@ inline constexpr const char* kTimestampPath = "/timestamp";
 inline constexpr const char* kUndecryptableError = "request body is not a message of this service";
 
 std::map<std::string, std::string> RedeemServiceDefaults();
+// The --help line of every setting.
+std::map<std::string, std::string> RedeemServiceHelp();
 
 // The AES key: REDEEM_AES_KEY when set, otherwise "aesKey" of the settings file. Throws
 // ConfigError naming the file and what was wrong; the key itself never appears in a message.

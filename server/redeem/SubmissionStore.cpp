@@ -119,7 +119,7 @@ SubmissionStore::SubmissionStore(const std::string& url, int connections, int64_
   _sqlite = first->Dialect() == DbDialect::Sqlite;
   if (_sqlite) connections = 1;
   _idle.push_back(std::move(first));
-  for (int i = 1; i < connections; ++i) _idle.push_back(Database::Open(url));
+  for (int i = 1; i < connections; ++i) _idle.push_back(Database::Open(url, Database::OpenMode::MustExist));
 }
 
 SubmissionStore::~SubmissionStore() = default;
@@ -135,7 +135,7 @@ std::unique_ptr<Database> SubmissionStore::Acquire() {
   --_broken;
   lock.unlock();
   try {
-    return Database::Open(_url);
+    return Database::Open(_url, Database::OpenMode::MustExist);
   } catch (...) {
     std::lock_guard relock(_mutex);
     ++_broken;

@@ -1,4 +1,5 @@
 #include "engine/core/Log.h"
+#include "engine/core/LogMask.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,22 @@ TEST(Log, FileReceivesLinesAndConcurrentWritersLoseNothing) {
   }
   EXPECT_EQ(lines, 1000u);
   std::filesystem::remove(path);
+}
+
+TEST(LogMask, PersonalValuesAreMaskedAtAnyDepthAndTheRestStays) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {R"({"gameId":"g","deviceId":"device-1","cashInfo":{"paypalAccount":"pp@example.com","email":"é@x.io","amount":1.5}})",
+       R"({"gameId":"g","deviceId":"de***","cashInfo":{"paypalAccount":"pp***","email":"é@***","amount":1.5}})"},
+      // Analytics records: a list of flat records whose "value" is JSON text of its own.
+      {R"({"__logs__":[{"ev":"attr_on","value":"{\"attr_id\":\"abcdef\",\"network\":\"n\"}","idfa":"0000-1111"}]})",
+       R"({"__logs__":[{"ev":"attr_on","value":"{\"attr_id\":\"ab***\",\"network\":\"n\"}","idfa":"00***"}]})"},
+      {R"({"deviceId":"abc","idfa":""})", R"({"deviceId":"***","idfa":""})"},
+      {"not json, player@example.com", "(28 bytes, not shown)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MaskPersonalJson(c.in), c.out) << c.in;
 }
 
 }  // namespace

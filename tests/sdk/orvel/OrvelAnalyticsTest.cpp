@@ -32,6 +32,25 @@ class OrvelUpload : public test::OrvelRun {
   }
 };
 
+TEST_F(OrvelUpload, TheDebugLineOfAnUploadMasksDeviceIds) {
+  engine::LogCapture log;
+  Orvel* orvel = StartOrvel();
+  ASSERT_TRUE(StepUntil([&] { return server.Count() > 0; }, 200));
+  const StaticInfo& info = orvel->staticInfo;
+  ASSERT_FALSE(info.deviceid.empty());
+  std::string line;
+  for (const std::string& m : log.Messages()) {
+    if (m.find("ss:" + OrvelAnalytics::instance.postUrl + " {\"__logs__\"") == 0) line = m;
+  }
+  ASSERT_FALSE(line.empty()) << "the debug line stays";
+  EXPECT_NE(line.find("\"deviceId\":\"" + info.deviceid.substr(0, 2) + "***\""), std::string::npos) << line;
+  for (const std::string& personal : {info.deviceid, info.android_id, info.idfa, info.attrid}) {
+    if (personal.size() > 4) EXPECT_EQ(line.find(personal), std::string::npos) << personal << " in " << line;
+  }
+  EXPECT_EQ(server.Requests()[0].body.find("\"deviceId\":\"" + info.deviceid + "\"") != std::string::npos, true)
+      << "the upload itself is unchanged";
+}
+
 TEST_F(OrvelUpload, EventsRightAfterStartUpLeaveInOneBatchAfterThreeSeconds) {
   Orvel* orvel = StartOrvel();
   ASSERT_TRUE(orvel->hasInit);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "sdk/orvel/OrvelConfig.h"
@@ -118,7 +119,7 @@ TEST(ShippedSettings, TheConfigurationAndTheLogEndpointsAreUsable) {
     ASSERT_TRUE(unit);
     EXPECT_GE(unit->size(), 4u);
   }
-  EXPECT_TRUE(config->debug);
+  EXPECT_FALSE(config->debug) << "debug lines go into every player's log";
   OrvelAnalytics analytics;
   EXPECT_EQ(analytics.ApplySettings(read(assets / "LogSettings.json")), "");
   for (const auto& url : {analytics.postUrl, analytics.chnPostUrl}) {

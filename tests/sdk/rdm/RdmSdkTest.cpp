@@ -143,6 +143,8 @@ TEST_F(RdmSdkTest, RequestCarriesTheEncryptedInitInfo) {
   ASSERT_EQ(gets.size(), 1u);
   EXPECT_EQ(gets[0]->timeout, std::chrono::seconds(5));
   EXPECT_TRUE(capture.Contains("rdm:read to send http://127.0.0.1:9/mulitConfigV2 {\"gameId\":\"puzzle\""));
+  EXPECT_TRUE(capture.Contains(R"("deviceId":"de***","idfa":"id***","channel":"organic"})"));
+  EXPECT_FALSE(capture.Contains("device-1"));
 }
 
 TEST_F(RdmSdkTest, OpensFromTheServerAndCachesTheAnswer) {
@@ -373,6 +375,11 @@ TEST_F(RdmSubmissionTest, AllAmountAcceptedDebitsAndStoresTheReviewId) {
       << body;
   EXPECT_EQ(Json::parse(body)["achievement"]["RDM_cash_amount_PayPal"], "12.5");
   EXPECT_TRUE(capture.Contains("rdm:http://127.0.0.1:9/submitV2 : {\"gameId\""));
+  // The debug line stays, with the payout account, e-mail address and device ids masked.
+  EXPECT_TRUE(capture.Contains(R"("deviceId":"de***","idfa":"id***","cashInfo":{"amount":12.5,"paypalAccount":"pp***","email":"pl***")"));
+  for (const char* personal : {"pp.account@example.com", "player@example.com", "device-1", "idfa-1"}) {
+    EXPECT_FALSE(capture.Contains(personal)) << personal;
+  }
 
   EXPECT_EQ(accepted, (std::vector<std::pair<std::string, int32_t>>{{"rv-77", 1797940800}}));
   EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0.0f);

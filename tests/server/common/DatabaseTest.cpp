@@ -130,11 +130,21 @@ TEST(DatabaseOpen, RejectsUnknownUrlsAndHidesPasswords) {
   EXPECT_THROW(Database::Open("sqlite:/nonexistent/dir/x.db"), DbError);
   EXPECT_EQ(Database::RedactUrl("postgresql://u:secret@h:5/db"), "postgresql://u:***@h:5/db");
   EXPECT_EQ(Database::RedactUrl("postgresql://u@h/db"), "postgresql://u@h/db");
-  try {
-    Database::Open("postgresql://u:secret@127.0.0.1:1/db");
-    FAIL();
-  } catch (const DbError& e) {
-    EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos) << e.what();
+  // Every form a password can take; the ones libpq cannot read make it quote the text.
+  for (std::string url : {"postgresql://u:Pw5ecret@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db?password=Pw5ecret",
+                          "postgresql://u@127.0.0.1:1/db?sslmode=disable&PASSWORD=Pw5ecret&x=1",
+                          "postgresql://u:Pw5e%zzcret@127.0.0.1:1/db", "postgresql://u:Pw5e%41cret@127.0.0.1:1/db",
+                          "postgresql://u@127.0.0.1:1/db?password=Pw5e%zzcret",
+                          "host=127.0.0.1 port=1 password=Pw5ecret", "host=127.0.0.1 password = 'Pw5e cret' port=1"}) {
+    SCOPED_TRACE(url);
+    EXPECT_EQ(Database::RedactUrl(url).find("Pw5e"), std::string::npos) << Database::RedactUrl(url);
+    try {
+      Database::Open(url);
+      ADD_FAILURE() << "opened";
+    } catch (const DbError& e) {
+      EXPECT_EQ(std::string(e.what()).find("Pw5e"), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).find("cret"), std::string::npos) << e.what();
+    }
   }
 }
 

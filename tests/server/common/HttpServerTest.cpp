@@ -8,9 +8,11 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "server/common/JsonLog.h"
 #include "tests/server/support/HttpClient.h"
 
 namespace server {
@@ -247,6 +249,105 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
   EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"), std::string::npos);
 }
 
+// A connection from a loopback address of its own (127.0.0.x), as from another host.
+int ConnectFrom(uint32_t from, uint16_t port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(from);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd >= 0 && (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+                  connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST_F(HttpServerTest, SlowSendersFillingTheConnectionLimitDoNotStarveOrdinaryClients) {
+  // The shipped limits: 512 connections, 64 per address. 1,000 connections from 20 addresses
+  // (50 each, under the per-address cap) send a byte a second and reconnect when dropped.
+  StartServer();
+  const uint16_t port = http->BoundAddress().port;
+  struct Slow {
+    uint32_t from;
+    int fd = -1;
+  };
+  std::vector<Slow> slow;
+  for (int i = 0; i < 1000; ++i) slow.push_back({INADDR_LOOPBACK + 1 + static_cast<uint32_t>(i % 20)});
+  auto open = [&](Slow& s) {
+    s.fd = ConnectFrom(s.from, port);
+    const std::string head = "GET /hello HTTP/1.1\r\nX-Slow: ";
+    if (s.fd >= 0) send(s.fd, head.data(), head.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  };
+  for (Slow& s : slow) open(s);
+  HttpClient client;
+  auto start = std::chrono::steady_clock::now();
+  double worst = 0;
+  int asked = 0, answered = 0, reopened = 0;
+  for (int tick = 0; tick < 50; ++tick) {
+    for (Slow& s : slow) {
+      if (s.fd >= 0 && !PeerClosed(s.fd)) {
+        if (tick % 10 == 0) send(s.fd, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        continue;
+      }
+      if (s.fd >= 0) close(s.fd);
+      open(s);
+      ++reopened;
+    }
+    auto before = std::chrono::steady_clock::now();
+    ++asked;
+    if (client.Request("GET", base + "/hello", "", {}, 2).status == 200) ++answered;
+    worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  for (Slow& s : slow) {
+    if (s.fd >= 0) close(s.fd);
+  }
+  EXPECT_EQ(answered, asked);
+  EXPECT_LT(worst, 1.0) << "slowest ordinary answer, in seconds, over " << seconds << " s";
+  EXPECT_GT(reopened, 400) << "the slow senders were pushed out to make room";
+  std::string metrics = client.Get(base + "/metrics").body;
+  EXPECT_EQ(metrics.find("http_connections_dropped_for_room_total 0"), std::string::npos) << metrics;
+}
+
+TEST_F(HttpServerTest, AFloodOfRefusedConnectionsWritesAFewLogLines) {
+  HttpServerOptions options;
+  options.maxConnectionsPerAddress = 1;
+  size_t lines = 0;
+  std::mutex linesMutex;
+  JsonLog::SetSink([&](std::string_view) {
+    std::lock_guard lock(linesMutex);
+    ++lines;
+  });
+  StartServer(options);
+  const uint16_t port = http->BoundAddress().port;
+  // One connection from each of 20 addresses takes its whole share; every further one is
+  // refused. A reset instead of a close on the client side keeps the ports free for reuse.
+  std::vector<int> held;
+  for (uint32_t a = 0; a < 20; ++a) held.push_back(ConnectFrom(INADDR_LOOPBACK + 1 + a, port));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  int refused = 0;
+  for (int i = 0; i < 100000; ++i) {
+    int fd = ConnectFrom(INADDR_LOOPBACK + 1 + static_cast<uint32_t>(i % 20), port);
+    if (fd < 0) continue;
+    linger reset{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(fd);
+    ++refused;
+  }
+  EXPECT_EQ(HttpClient().Get(base + "/hello").status, 200);
+  http->Stop();
+  for (int fd : held) close(fd);
+  JsonLog::SetSink({});
+  EXPECT_GT(refused, 99000);
+  EXPECT_LT(lines, 100u);
+}
+
 TEST_F(HttpServerTest, NoReadTimeoutSetsNoRequestDeadline) {
   HttpServerOptions options;
   options.readTimeoutSeconds = 0;
@@ -300,6 +401,78 @@ TEST_F(HttpServerTest, ABodyTrickledPastTheReadTimeoutIsCutOff) {
   EXPECT_LT(seconds, 3.0);
 }
 
+// Sends `request` on a fresh connection and reads until the server closes it (or 3 s pass).
+std::string Exchange(uint16_t port, const std::string& request, bool* closed = nullptr) {
+  int fd = ConnectTo(port);
+  if (fd < 0) return "";
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  bool ended = false;
+  char buf[4096];
+  for (int i = 0; i < 30 && !ended; ++i) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) {
+      ended = true;
+    } else {
+      reply.append(buf, static_cast<size_t>(n));
+    }
+  }
+  close(fd);
+  if (closed) *closed = ended;
+  return reply;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
+  StartServer();
+  const uint16_t port = http->BoundAddress().port;
+  // Each would let a proxy and this server disagree on where the request ends; the bytes
+  // after the first body would be served as a request the proxy never saw.
+  const std::string smuggled = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string request;
+    const char* error;
+  } cases[] = {
+      {"two lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\nhello" + smuggled,
+       "Content-Length: given more than once"},
+      {"comma-joined lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + smuggled,
+       "Content-Length: expected a single decimal byte count"},
+      {"length and chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "only one may frame the body"},
+      {"gzip, chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
+       "only chunked is accepted"},
+      {"identity", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: identity\r\n\r\nhello", "only chunked is accepted"},
+      {"no Host", "GET /hello HTTP/1.1\r\n\r\n", "Host: required in HTTP/1.1"},
+      {"length -1", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "single decimal byte count"},
+      {"length +3", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\nabc", "single decimal byte count"},
+      {"length x", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n", "single decimal byte count"},
+  };
+  for (const Case& c : cases) {
+    bool closed = false;
+    std::string reply = Exchange(port, c.request, &closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400 ", 0), 0u) << c.name << ":\n" << reply;
+    EXPECT_EQ(Count(reply, "HTTP/1.1 "), 1u) << c.name << ": one answer, once:\n" << reply;
+    EXPECT_NE(reply.find(c.error), std::string::npos) << c.name << ":\n" << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  // Plain framings still work, kept alive as before.
+  std::string two = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nab"
+                    "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: Chunked\r\nConnection: close\r\n\r\n2\r\ncd\r\n0\r\n\r\n";
+  std::string reply = Exchange(port, two);
+  EXPECT_EQ(Count(reply, "HTTP/1.1 201"), 2u) << reply;
+  EXPECT_NE(reply.find(":ab"), std::string::npos);
+  EXPECT_NE(reply.find(":cd"), std::string::npos);
+  EXPECT_EQ(Exchange(port, "GET /hello HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u) << "HTTP/1.0 needs no Host";
+}
+
 TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
   StartServer();
   HttpClient client;
@@ -332,11 +505,23 @@ TEST_F(HttpServerTest, ShutdownFinishesRequestsInFlightAndRefusesNewOnes) {
   auto slow = std::async(std::launch::async, [&] { return HttpClient().Get(base + "/slow"); });
   slowEntered.get_future().wait();
 
+  // A raw kept-alive connection, idle after one answer, is closed when the stop begins.
+  int idle = ConnectTo(http->BoundAddress().port);
+  std::string one = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_EQ(send(idle, one.data(), one.size(), MSG_NOSIGNAL), static_cast<ssize_t>(one.size()));
+  char buf[1024];
+  ASSERT_GT(recv(idle, buf, sizeof buf, 0), 0);
+
   http->BeginShutdown();
   EXPECT_FALSE(http->WaitIdle(std::chrono::milliseconds(50)));
+  pollfd p{idle, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 2000), 1);
+  EXPECT_EQ(recv(idle, buf, sizeof buf, 0), 0) << "closed without a word: it carried no request";
+  close(idle);
+  // A request arriving after the stop began is told so, on a new connection as on an old one.
   auto refused = HttpClient().Get(base + "/hello");
-  EXPECT_EQ(refused.status, 0) << "no listener any more: a transport error";
-  // A connection opened before the shutdown may still carry a request: it is refused.
+  EXPECT_EQ(refused.status, 503);
+  EXPECT_EQ(refused.headers["connection"], "close");
   auto late = keptAlive.Get(base + "/hello");
   EXPECT_EQ(late.status, 503);
   EXPECT_EQ(late.headers["connection"], "close");

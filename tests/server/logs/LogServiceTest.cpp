@@ -103,6 +103,15 @@ TEST_F(LogServiceTest, ChecksHeadersAndShapeAndStoresNothingOfABadBatch) {
        "got null"},
       {"bool value", R"({"__logs__":[{"debug":true}]})", Headers(R"({"__logs__":[{"debug":true}]})"), 400,
        "got a boolean"},
+      {"number too large", R"({"__logs__":[{"ev":"x","n":1e400}]})", Headers(R"({"__logs__":[{"ev":"x","n":1e400}]})"),
+       400, "body: a number is too large"},
+      // The first "deviceId" would be indexed, the second would reach anyone reading the record.
+      {"repeated key", R"({"__logs__":[{"deviceId":"a","logIndex":"0","deviceId":"b"}]})",
+       Headers(R"({"__logs__":[{"deviceId":"a","logIndex":"0","deviceId":"b"}]})"), 400,
+       "__logs__[0].\"deviceId\": key given more than once"},
+      {"U+0000 in an id", R"({"__logs__":[{"deviceId":"dev\u0000ice","sessionId":"s","logIndex":"0"}]})",
+       Headers(R"({"__logs__":[{"deviceId":"dev\u0000ice","sessionId":"s","logIndex":"0"}]})"), 400,
+       "__logs__[0].\"deviceId\": U+0000 is not allowed in an id"},
   };
   for (const Case& c : cases) {
     auto r = client.Post(url, c.body, c.headers);

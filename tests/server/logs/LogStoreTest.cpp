@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "server/logs/LogBatch.h"
 #include "tests/server/logs/Uploads.h"
 #include "tests/server/support/PgCluster.h"
@@ -38,6 +40,18 @@ class LogStoreTest : public ::testing::TestWithParam<DbDialect> {
   std::unique_ptr<LogStore> store;
 };
 
+TEST_P(LogStoreTest, KeepsEveryByteOfARecordAlikeOnBothDatabases) {
+  // U+0000 and other control characters in a value that is not an id: PostgreSQL text cannot
+  // hold a raw U+0000, so the record is stored as JSON text with it escaped.
+  const std::string body = R"({"__logs__":[{"ev":"e","model":"a\u0000b\u0001\tc\"\\é","deviceId":"d"}]})";
+  LogBatch batch = Parse(body, 1000);
+  store->Insert({&batch});
+  auto stored = store->Query({});
+  ASSERT_EQ(stored.size(), 1u);
+  auto record = nlohmann::json::parse(stored[0].json);
+  EXPECT_EQ(record["model"].get<std::string>(), std::string("a\0b\x01\tc\"\\é", 10));
+}
+
 TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
   LogBatch a = Parse(test::Batch("d1", "s1", 0, 10), 1000);
   LogBatch again = Parse(test::Batch("d1", "s1", 5, 10), 2000);
@@ -56,7 +70,7 @@ TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
   // A store reopened later keeps its schema and its data.
   store = std::make_unique<LogStore>(url);
   EXPECT_EQ(store->Query({}).size(), 18u);
-  EXPECT_EQ(store->Db().SchemaVersion(), 1);
+  EXPECT_EQ(store->Db().SchemaVersion(), 2);
 }
 
 TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {

@@ -130,6 +130,21 @@ TEST_P(SubmitTest, IdenticalRetryGetsTheFirstAnswerAndRecordsNothing) {
   EXPECT_EQ(store->Count(), 2);
 }
 
+TEST_P(SubmitTest, TextWithU0000IsRefusedAlikeOnBothDatabases) {
+  // PostgreSQL would store "player" for this account and compare the cut device id.
+  for (auto change : {+[](Submission& s) { s.account = std::string("player\0@example.com", 19); },
+                      +[](Submission& s) { s.email = std::string("player\0@example.com", 19); },
+                      +[](Submission& s) { s.deviceId = std::string("device\0-1", 9); }}) {
+    Submission s;
+    change(s);
+    WireAnswer a = Send(s);
+    EXPECT_EQ(a.status, 400) << a.raw;
+    EXPECT_NE(a.raw.find("text without U+0000"), std::string::npos) << a.raw;
+  }
+  EXPECT_EQ(store->Count(), 0);
+  EXPECT_EQ(Send(Submission()).status, 200);
+}
+
 TEST_P(SubmitTest, DecidedSubmissionFreesTheItem) {
   Submission s;
   ASSERT_EQ((*Send(s).json)["isSuccess"], true);
@@ -344,6 +359,13 @@ TEST_F(RoutesTest, BadBodiesAreRefusedAndChangeNothing) {
     EXPECT_EQ(text.rfind(std::string(c.field) == "body" ? "body" : "field '" + std::string(c.field) + "'", 0), 0u)
         << text;
   }
+
+  std::string huge = valid;
+  size_t amountAt = huge.find("\"amount\":") + 9;
+  huge.replace(amountAt, huge.find(',', amountAt) - amountAt, "1e400");
+  auto overflow = client.Post(server.Url("/submitV2"), Encrypt(huge), {"Content-Type: text/plain"});
+  EXPECT_EQ(overflow.status, 400);
+  EXPECT_EQ(overflow.body, R"({"error":"body: a number is too large to hold"})") << huge;
 
   auto tooLarge = client.Post(server.Url("/submitV2"), std::string(64 * 1024 + 1, 'A'));
   EXPECT_EQ(tooLarge.status, 413);

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include "engine/core/TextKeys.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/input/Keyboard.h"
@@ -49,14 +50,15 @@ SDL_Texture* Make(Renderer& r, const std::string& text, const TextStyle& style, 
 void DesktopHelpOverlay::Draw(Renderer& r) {
   const Letterbox box = Display::Of(_engine).Fit();
   const float k = box.scale > 0.0f ? box.scale : 1.0f;
-  if (k != _scale) {
-    // Text is rasterised at the window's scale, once per size.
+  if (k != _scale || _keys != TextKeyGeneration()) {
+    // Text is rasterised at the window's scale, once per size (and language).
     Release();
     _scale = k;
+    _keys = TextKeyGeneration();
     TextStyle hint;
     hint.pixelSize = static_cast<int>(26 * k + 0.5f);
     hint.color = Color(1, 1, 1, 0.8f);
-    _hint = Make(r, "F1: desktop controls", hint, _hintW, _hintH);
+    _hint = Make(r, ResolveTextKey("Help.Hint"), hint, _hintW, _hintH);
   }
   // The panel's text is laid out the first time it is shown: most runs never open it, and
   // its many lines would otherwise cost the first frame.
@@ -65,13 +67,13 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     title.pixelSize = static_cast<int>(44 * k + 0.5f);
     title.bold = true;
     title.color = Color::FromRgba8(255, 214, 64);
-    _title = Make(r, "Desktop controls for phone input", title, _titleW, _titleH);
+    _title = Make(r, ResolveTextKey("Help.Title"), title, _titleW, _titleH);
     TextStyle body;
     body.pixelSize = static_cast<int>(32 * k + 0.5f);
     body.lineSpacing = 1.25f;
     body.wrapWidth = 0.8f * box.size.x;
     std::string lines;
-    for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + s.keys + "</color>   " + s.standsFor + "\n";
+    for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + LocalizedKeys(s) + "</color>   " + LocalizedStandsFor(s) + "\n";
     _body = Make(r, lines, body, _bodyW, _bodyH);
   }
   // Pinned fingers (Ctrl+click) show where they hold: a translucent square with a dot.

@@ -33,6 +33,7 @@ class DesktopHelpOverlay : public Subsystem {
   uint64_t _pass = 0;
   bool _shown = false;
   float _scale = -1.0f;  // the letterbox scale the textures were made for
+  uint64_t _keys = 0;    // the text key generation they were made with
   SDL_Texture* _hint = nullptr;
   SDL_Texture* _title = nullptr;
   SDL_Texture* _body = nullptr;

@@ -19,6 +19,7 @@
 #include "game/shell/LevelSet.h"
 #include "game/shell/TagIDs.h"
 #include "game/shell/TitelManager.h"
+#include "game/shell/UiText.h"
 #include "game/shell/controller/RdmSdkManager.h"
 #include "game/shell/services/VibratorManager.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
@@ -154,7 +155,7 @@ bool OrgUIManager::TextsReady() {
   if (error.empty()) error = TitelManager::LoadError();
   if (error.empty()) return true;
   engine::Log::Error("The game cannot start: " + error);
-  SetText(errorText, "The game texts could not be loaded.\n\n" + error);
+  SetText(errorText, UiText("Error.TextsNotLoaded") + "\n\n" + error);
   SetShown(errorPanel, true);
   return false;
 }
@@ -186,7 +187,7 @@ std::string OrgUIManager::RankTitle(int n) const {
   int s = n / 12;
   if (s < 0) s = 0;
   if (s >= static_cast<int>(_stageNames.size())) s = static_cast<int>(_stageNames.size()) - 1;
-  return "Lv." + std::to_string(s + 1) + " " + _stageNames[static_cast<size_t>(s)];
+  return UiText("Rank.Title", {s + 1, UiText(std::string("Rank.") + _stageNames[static_cast<size_t>(s)])});
 }
 
 std::string OrgUIManager::KeyText(float value) { return engine::FormatFloat(value); }
@@ -204,7 +205,7 @@ void OrgUIManager::SetKeyText(const std::string& amount) { SetText(keyText, "X" 
 void OrgUIManager::LoadGameData() {
   if (_flyTween) _flyTween->Pause();
   const int n = SavedLevel();
-  SetText(levelText, "Level " + std::to_string(n));
+  SetText(levelText, UiText("Hud.Level", {n}));
   keyNum = ReadKeyNum();
   SetKeyText(KeyText(keyNum));
   SetText(questionText, LanguageManager::GetText(n, "Question"));

@@ -4,7 +4,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/controller/LoadingPanel.h"
+#include "game/shell/UiText.h"
+#include "game/shell//controller/LoadingPanel.h"
 #include "game/shell/controller/RateBoxUI.h"
 #include "game/shell/controller/SmallComponents.h"
 #include "tests/game/controller/ControllerFixture.h"
@@ -96,7 +97,7 @@ TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayA
   auto* canvas = rate->spawnedCanvas->GetComponent<engine::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->sortingOrder, 100);
-  EXPECT_EQ(Text(ui->titleText), rate->title);
+  EXPECT_EQ(Text(ui->titleText), UiText(rate->title));  // the field holds the text key
   EXPECT_FALSE(ui->optOutButton->GetGameObject().ActiveSelf());
   EXPECT_TRUE(ui->laterButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(ui->rateButton->interactable);

@@ -2,8 +2,11 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+
 #include "engine/core/TextKeys.h"
 #include "engine/input/DesktopInput.h"
+#include "engine/input/DeviceSensors.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/Display.h"
@@ -16,6 +19,16 @@ DesktopHelpOverlay::DesktopHelpOverlay(Engine& engine, Renderer& renderer) : _en
   Keyboard::Of(engine);
   _hook = engine.AddHook(FramePhase::InputEvents, [this](Engine& e) {
     if (Keyboard::Of(e).WasPressed(SDLK_F1)) _shown = !_shown;
+    const double now = e.GetTime().UnscaledTime();
+    if (_hintFrom < 0.0) _hintFrom = now;
+    // A phone-only input read after a pause (a level that needs tilt, the charger, the
+    // microphone) brings the hint back.
+    if (auto* sensors = e.GetSubsystem<DeviceSensors>()) {
+      const double asked = sensors->LastAskedTime();
+      if (asked >= 0.0 && (_seenAsked < 0.0 || asked - _seenAsked > kNeedGapSeconds) && now - _hintFrom > kHintSeconds)
+        _hintFrom = now;
+      if (asked >= 0.0) _seenAsked = asked;
+    }
   }, Keyboard::kHookOrder + 1);
   _pass = renderer.AddPass(kPassOrder, [this](Renderer& r) { Draw(r); });
 }
@@ -31,6 +44,13 @@ void DesktopHelpOverlay::Release() {
     if (*t) SDL_DestroyTexture(*t);
     *t = nullptr;
   }
+}
+
+float DesktopHelpOverlay::HintAlpha() const {
+  if (_hintFrom < 0.0) return 1.0f;
+  const double age = _engine.GetTime().UnscaledTime() - _hintFrom;
+  if (age <= kHintSeconds) return 1.0f;
+  return static_cast<float>(std::max(0.0, 1.0 - (age - kHintSeconds) / kHintFadeSeconds));
 }
 
 namespace {
@@ -86,9 +106,9 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     }
   }
   const Vector2 o = box.offset, sz = box.size;
-  if (_hint) {
+  if (const float alpha = HintAlpha(); _hint && alpha > 0.0f && !_shown) {
     const SDL_FRect dst{o.x + sz.x - _hintW - 16 * k, o.y + sz.y - _hintH - 12 * k, float(_hintW), float(_hintH)};
-    r.DrawTexture(_hint, nullptr, dst, Color::White());
+    r.DrawTexture(_hint, nullptr, dst, Color(1, 1, 1, alpha));
   }
   if (!_shown) return;
   const float pad = 40 * k;

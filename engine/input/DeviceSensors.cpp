@@ -121,18 +121,23 @@ void DeviceSensors::Update() {
   }
 }
 
+void DeviceSensors::NoteAsked() const { _askedAt = _engine.GetTime().UnscaledTime(); }
+
 bool DeviceSensors::IsCharging() {
+  NoteAsked();
   if (_chargerOverride) return _chargerPlugged;
   if (!_battery) _battery = std::make_unique<detail::SdlBattery>();
   return _battery->IsCharging();
 }
 
 int DeviceSensors::BatteryPercent() {
+  NoteAsked();
   if (!_battery) _battery = std::make_unique<detail::SdlBattery>();
   return _battery->Percent();
 }
 
 Microphone& DeviceSensors::GetMicrophone() {
+  NoteAsked();
   if (!_microphone) {
     auto sdl = std::make_unique<detail::SdlMicrophone>();
     if (sdl->Devices().empty() && _substitutes)

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/shell/UiText.h"
+#include "platform/device/DeviceInfo.h"
 #include "game/shell//controller/LoadingPanel.h"
 #include "game/shell/controller/RateBoxUI.h"
 #include "game/shell/controller/SmallComponents.h"
@@ -85,6 +86,14 @@ TEST_F(ScreensTest, FourStarsOpenTheStorePageAndThreeStarsTheFeedbackMail) {
   EXPECT_NE(opened[2].find("%5B3%20Stars%5D"), std::string::npos);
 }
 
+TEST_F(ScreensTest, TheSettingsVersionLineShowsTheBuildVersion) {
+  Start();
+  controller->onSetBtnClk();
+  engine::GameObject* line = Find("Canvas/SetPanel/SetBG/Version");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetComponent<engine::Text>()->text, "Version " + platform::DeviceInfo::AppVersion());
+}
+
 TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayAfterRating) {
   Start();
   RateManager* rate = RateManager::instance.Get();
@@ -101,6 +110,7 @@ TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayA
   EXPECT_FALSE(ui->optOutButton->GetGameObject().ActiveSelf());
   EXPECT_TRUE(ui->laterButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(ui->rateButton->interactable);
+  for (const auto& star : ui->stars) EXPECT_EQ(star->sprite, ui->emptyStarSprite) << "no star is lit before a tap";
 
   PressAt(box->Path() + "/Box/Star3");
   EXPECT_EQ(ui->rating, 3);

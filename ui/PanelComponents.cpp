@@ -2,6 +2,7 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
+#include "ui/ModalStack.h"
 #include "ui/RdmReusePanelManager.h"
 #include "ui/UIJumpTween.h"
 #include "ui/UIManager.h"
@@ -25,6 +26,7 @@ void RegisterPanelComponents() {
   engine::RegisterType<UIJumpTween>("UIJumpTween");
   engine::RegisterType<UIPanelScriptNameSet>("UIPanelScriptNameSet");
   engine::RegisterType<UIPanelIgnoreComponent>("UIPanelIgnoreComponent");
+  engine::RegisterType<ModalStack>("ModalStack");
 }
 
 }  // namespace ui

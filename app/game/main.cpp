@@ -27,6 +27,7 @@
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
+#include "platform/device/DeviceInfo.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
@@ -72,6 +73,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("level", "N", "level played by --replay", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
+      .AddFlag("version", "print the build version")
       .AddFlag("help", "print this help");
 }
 
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
   if (cli.Has("screenshot-every") && shotDir.empty()) return UsageError(cli, "--screenshot-every needs N and DIR");
   if (cli.Has("help")) {
     std::fputs(cli.Usage().c_str(), stdout);
+    return 0;
+  }
+  if (cli.Has("version")) {
+    std::printf("%s\n", platform::DeviceInfo::AppVersion().c_str());
     return 0;
   }
   if (!cli.Positional().empty()) return UsageError(cli, "unexpected argument " + cli.Positional()[0]);

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+
+#include "engine/core/TextKeys.h"
 #include "engine/input/DesktopInput.h"
+#include "engine/input/DeviceSensors.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/input/Keyboard.h"
 #include "engine/render/Display.h"
@@ -15,6 +19,16 @@ DesktopHelpOverlay::DesktopHelpOverlay(Engine& engine, Renderer& renderer) : _en
   Keyboard::Of(engine);
   _hook = engine.AddHook(FramePhase::InputEvents, [this](Engine& e) {
     if (Keyboard::Of(e).WasPressed(SDLK_F1)) _shown = !_shown;
+    const double now = e.GetTime().UnscaledTime();
+    if (_hintFrom < 0.0) _hintFrom = now;
+    // A phone-only input read after a pause (a level that needs tilt, the charger, the
+    // microphone) brings the hint back.
+    if (auto* sensors = e.GetSubsystem<DeviceSensors>()) {
+      const double asked = sensors->LastAskedTime();
+      if (asked >= 0.0 && (_seenAsked < 0.0 || asked - _seenAsked > kNeedGapSeconds) && now - _hintFrom > kHintSeconds)
+        _hintFrom = now;
+      if (asked >= 0.0) _seenAsked = asked;
+    }
   }, Keyboard::kHookOrder + 1);
   _pass = renderer.AddPass(kPassOrder, [this](Renderer& r) { Draw(r); });
 }
@@ -30,6 +44,13 @@ void DesktopHelpOverlay::Release() {
     if (*t) SDL_DestroyTexture(*t);
     *t = nullptr;
   }
+}
+
+float DesktopHelpOverlay::HintAlpha() const {
+  if (_hintFrom < 0.0) return 1.0f;
+  const double age = _engine.GetTime().UnscaledTime() - _hintFrom;
+  if (age <= kHintSeconds) return 1.0f;
+  return static_cast<float>(std::max(0.0, 1.0 - (age - kHintSeconds) / kHintFadeSeconds));
 }
 
 namespace {
@@ -49,14 +70,15 @@ SDL_Texture* Make(Renderer& r, const std::string& text, const TextStyle& style, 
 void DesktopHelpOverlay::Draw(Renderer& r) {
   const Letterbox box = Display::Of(_engine).Fit();
   const float k = box.scale > 0.0f ? box.scale : 1.0f;
-  if (k != _scale) {
-    // Text is rasterised at the window's scale, once per size.
+  if (k != _scale || _keys != TextKeyGeneration()) {
+    // Text is rasterised at the window's scale, once per size (and language).
     Release();
     _scale = k;
+    _keys = TextKeyGeneration();
     TextStyle hint;
     hint.pixelSize = static_cast<int>(26 * k + 0.5f);
     hint.color = Color(1, 1, 1, 0.8f);
-    _hint = Make(r, "F1: desktop controls", hint, _hintW, _hintH);
+    _hint = Make(r, ResolveTextKey("Help.Hint"), hint, _hintW, _hintH);
   }
   // The panel's text is laid out the first time it is shown: most runs never open it, and
   // its many lines would otherwise cost the first frame.
@@ -65,13 +87,13 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     title.pixelSize = static_cast<int>(44 * k + 0.5f);
     title.bold = true;
     title.color = Color::FromRgba8(255, 214, 64);
-    _title = Make(r, "Desktop controls for phone input", title, _titleW, _titleH);
+    _title = Make(r, ResolveTextKey("Help.Title"), title, _titleW, _titleH);
     TextStyle body;
     body.pixelSize = static_cast<int>(32 * k + 0.5f);
     body.lineSpacing = 1.25f;
     body.wrapWidth = 0.8f * box.size.x;
     std::string lines;
-    for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + s.keys + "</color>   " + s.standsFor + "\n";
+    for (const auto& s : DesktopSubstitutes()) lines += "<color=#FFD640>" + LocalizedKeys(s) + "</color>   " + LocalizedStandsFor(s) + "\n";
     _body = Make(r, lines, body, _bodyW, _bodyH);
   }
   // Pinned fingers (Ctrl+click) show where they hold: a translucent square with a dot.
@@ -84,9 +106,9 @@ void DesktopHelpOverlay::Draw(Renderer& r) {
     }
   }
   const Vector2 o = box.offset, sz = box.size;
-  if (_hint) {
+  if (const float alpha = HintAlpha(); _hint && alpha > 0.0f && !_shown) {
     const SDL_FRect dst{o.x + sz.x - _hintW - 16 * k, o.y + sz.y - _hintH - 12 * k, float(_hintW), float(_hintH)};
-    r.DrawTexture(_hint, nullptr, dst, Color::White());
+    r.DrawTexture(_hint, nullptr, dst, Color(1, 1, 1, alpha));
   }
   if (!_shown) return;
   const float pad = 40 * k;

@@ -1,6 +1,7 @@
 #pragma once
 // The in-game help for the desktop substitutes of phone input: a small "F1" hint in a corner
-// and, while toggled on with F1, a panel listing every substitute key (DesktopInput.h). It is
+// (shown for a few seconds at start and again when game code first reads a phone-only input
+// after a while without, then faded out) and, while toggled on with F1, a panel listing every substitute key (DesktopInput.h). It is
 // a renderer pass drawn after everything else (order 1000), so it sits above every canvas and
 // effect, in every scene. One per Engine; InstallDesktopHelp creates it once a Renderer exists.
 
@@ -20,7 +21,13 @@ class DesktopHelpOverlay : public Subsystem {
   ~DesktopHelpOverlay() override;
   static DesktopHelpOverlay* Of(Engine& engine) { return engine.GetSubsystem<DesktopHelpOverlay>(); }
 
+  static constexpr double kHintSeconds = 5.0;      // fully shown
+  static constexpr double kHintFadeSeconds = 1.0;  // then faded out
+  static constexpr double kNeedGapSeconds = 2.0;   // reads closer than this are one need
+
   bool IsShown() const { return _shown; }
+  // The hint line's opacity at the current time (0 when faded out).
+  float HintAlpha() const;
   void SetShown(bool shown) { _shown = shown; }
 
  private:
@@ -33,6 +40,9 @@ class DesktopHelpOverlay : public Subsystem {
   uint64_t _pass = 0;
   bool _shown = false;
   float _scale = -1.0f;  // the letterbox scale the textures were made for
+  uint64_t _keys = 0;    // the text key generation they were made with
+  double _hintFrom = -1.0;   // unscaled time the hint line was (re)shown
+  double _seenAsked = -1.0;  // the sensors' last read seen by the hint
   SDL_Texture* _hint = nullptr;
   SDL_Texture* _title = nullptr;
   SDL_Texture* _body = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextKeys.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/SdlDevices.h"
@@ -13,20 +14,26 @@ namespace engine {
 
 const std::vector<DesktopSubstitute>& DesktopSubstitutes() {
   static const std::vector<DesktopSubstitute> list = {
-      {"F1", "show or hide this help"},
-      {"Ctrl+click", "hold a finger down there (Ctrl+click it again to lift it)"},
-      {"Mouse wheel", "pinch over the pointer (up spreads, down pinches)"},
-      {"1", "phone lying flat, face up"},
-      {"2", "phone held upright"},
-      {"3", "phone upside down"},
-      {"4 / 5", "phone tilted onto its left / right edge"},
-      {"0", "back to the real accelerometer"},
-      {"K (hold)", "shake the phone"},
-      {"C", "plug or unplug the charger"},
-      {"M (hold)", "a loud sound into the microphone"},
+      {"F1", "show or hide this help", "Help.F1", ""},
+      {"Ctrl+click", "hold a finger down there (Ctrl+click it again to lift it)", "Help.CtrlClick", "Help.CtrlClick.Keys"},
+      {"Mouse wheel", "pinch over the pointer (up spreads, down pinches)", "Help.Wheel", "Help.Wheel.Keys"},
+      {"1", "phone lying flat, face up", "Help.Flat", ""},
+      {"2", "phone held upright", "Help.Upright", ""},
+      {"3", "phone upside down", "Help.UpsideDown", ""},
+      {"4 / 5", "phone tilted onto its left / right edge", "Help.Tilt", ""},
+      {"0", "back to the real accelerometer", "Help.RealSensor", ""},
+      {"K (hold)", "shake the phone", "Help.Shake", "Help.Shake.Keys"},
+      {"C", "plug or unplug the charger", "Help.Charger", ""},
+      {"M (hold)", "a loud sound into the microphone", "Help.Loud", "Help.Loud.Keys"},
   };
   return list;
 }
+
+std::string LocalizedKeys(const DesktopSubstitute& s) {
+  return s.keysKey.empty() ? s.keys : ResolveTextKey(s.keysKey);
+}
+
+std::string LocalizedStandsFor(const DesktopSubstitute& s) { return ResolveTextKey(s.standsForKey); }
 
 std::string DesktopHelpText() {
   std::string out;
@@ -119,18 +126,23 @@ void DeviceSensors::Update() {
   }
 }
 
+void DeviceSensors::NoteAsked() const { _askedAt = _engine.GetTime().UnscaledTime(); }
+
 bool DeviceSensors::IsCharging() {
+  NoteAsked();
   if (_chargerOverride) return _chargerPlugged;
   if (!_battery) _battery = std::make_unique<detail::SdlBattery>();
   return _battery->IsCharging();
 }
 
 int DeviceSensors::BatteryPercent() {
+  NoteAsked();
   if (!_battery) _battery = std::make_unique<detail::SdlBattery>();
   return _battery->Percent();
 }
 
 Microphone& DeviceSensors::GetMicrophone() {
+  NoteAsked();
   if (!_microphone) {
     auto sdl = std::make_unique<detail::SdlMicrophone>();
     if (sdl->Devices().empty() && _substitutes)

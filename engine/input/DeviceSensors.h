@@ -35,7 +35,10 @@ class DeviceSensors : public Subsystem {
   static DeviceSensors& Of(Engine& engine);
 
   // In g, device axes (see Sensors.h); this frame's reading.
-  Vector3 Acceleration() const { return _acceleration; }
+  Vector3 Acceleration() const {
+    NoteAsked();
+    return _acceleration;
+  }
   bool IsCharging();
   int BatteryPercent();
   // The recording device: the platform's, or the stand-in described above.
@@ -48,6 +51,10 @@ class DeviceSensors : public Subsystem {
   void SetBattery(std::unique_ptr<Battery> b) { _battery = std::move(b); }
   void SetMicrophone(std::unique_ptr<Microphone> m) { _microphone = std::move(m); }
   void SetHaptics(std::unique_ptr<Haptics> h) { _haptics = std::move(h); }
+
+  // The unscaled time game code last read a phone-only input (acceleration, the charger, the
+  // microphone); negative before the first read. The F1 hint comes back when one is needed.
+  double LastAskedTime() const { return _askedAt; }
 
   // Substitute state; the keys above set it, tests and tools may too.
   bool DesktopSubstitutes() const { return _substitutes; }
@@ -71,6 +78,7 @@ class DeviceSensors : public Subsystem {
  private:
   void Update();
   Vector3 PoseVector() const;
+  void NoteAsked() const;
 
   Engine& _engine;
   HookId _hook;
@@ -88,6 +96,7 @@ class DeviceSensors : public Subsystem {
   bool _chargerPlugged = false;
   bool _forcedLoud = false;
   float _loudAmplitude = kLoudAmplitude;
+  mutable double _askedAt = -1.0;
   double _tonePhase = 0.0;
   std::vector<float> _tone;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/RectTransform.h"
+#include "engine/core/TextKeys.h"
 #include "engine/ui/Canvas.h"
 #include "engine/render/Renderer.h"
 
@@ -28,30 +29,18 @@ int VerticalOf(TextAnchor a) {  // 0 upper, 1 middle, 2 lower
   return int(a) / 3;
 }
 
-Text::KeyResolver& Resolver() {
-  static Text::KeyResolver resolver;
-  return resolver;
-}
-// Starts at 1 so a label that never resolved (generation 0) always resolves once.
-uint64_t& KeyGeneration() {
-  static uint64_t generation = 1;
-  return generation;
-}
 }  // namespace
 
-void Text::SetKeyResolver(KeyResolver resolver) {
-  Resolver() = std::move(resolver);
-  InvalidateKeys();
-}
+void Text::SetKeyResolver(KeyResolver resolver) { SetTextKeyResolver(std::move(resolver)); }
 
-void Text::InvalidateKeys() { ++KeyGeneration(); }
+void Text::InvalidateKeys() { InvalidateTextKeys(); }
 
 std::string Text::DisplayedText() const {
   if (textKey.empty()) return text;
-  if (_resolvedGeneration != KeyGeneration() || _resolvedKey != textKey) {
-    _resolved = Resolver() ? Resolver()(textKey) : textKey;
+  if (_resolvedGeneration != TextKeyGeneration() || _resolvedKey != textKey) {
+    _resolved = ResolveTextKey(textKey);
     _resolvedKey = textKey;
-    _resolvedGeneration = KeyGeneration();
+    _resolvedGeneration = TextKeyGeneration();
   }
   return _resolved;
 }

@@ -63,7 +63,7 @@ class Text : public Graphic {
   std::string DisplayedText() const;
 
   // Turns a text key into the string to show; installed by the game at start-up.
-  using KeyResolver = std::function<std::string(std::string_view key)>;
+  using KeyResolver = std::function<std::string(std::string_view key)>;  // see engine/core/TextKeys.h
   static void SetKeyResolver(KeyResolver resolver);
   // Makes every keyed label resolve its key again (the language or the table changed).
   static void InvalidateKeys();

@@ -4,6 +4,7 @@
 #include "engine/scene/TypeRegistry.h"
 #include "game/shell/CorrectManager.h"
 #include "game/shell/LanguageManager.h"
+#include "game/shell/LevelBandLimit.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/LevelSet.h"
 #include "game/shell/PinTips.h"
@@ -46,6 +47,7 @@ void RegisterShellComponents() {
   engine::RegisterType<WrongClick>("WrongClick");
   engine::RegisterType<LanguageManager>("LanguageManager");
   engine::RegisterType<TitelManager>("TitelManager");
+  engine::RegisterType<LevelBandLimit>("LevelBandLimit");
 }
 
 }  // namespace game

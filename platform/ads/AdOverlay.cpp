@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/TextKeys.h"
+#include "engine/render/TextRasterizer.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -49,12 +51,33 @@ void ThickLine(SDL_Renderer* r, int x1, int y1, int x2, int y2, int thickness, S
   }
 }
 
-// Centred on (cx, cy).
+bool IsAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// "{0}" in `pattern` filled with `value`.
+std::string FillTextArgs(std::string pattern, const std::string& value) {
+  if (size_t at = pattern.find("{0}"); at != std::string::npos) pattern.replace(at, 3, value);
+  return pattern;
+}
+
+// Centred on (cx, cy). Text in other scripts goes through the engine's rasteriser, which picks
+// the font per script and lays out right-to-left and complex scripts.
 void Text(SDL_Renderer* r, const std::string& text, int size, int cx, int cy, SDL_Color c) {
   if (text.empty()) return;
-  TTF_Font* font = Font(size);
-  if (!font) return;
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+  SDL_Surface* surface = nullptr;
+  if (IsAscii(text)) {
+    TTF_Font* font = Font(size);
+    if (!font) return;
+    surface = TTF_RenderUTF8_Blended(font, text.c_str(), c);
+  } else {
+    engine::TextStyle style;
+    style.pixelSize = size;
+    style.bold = true;
+    style.richText = false;
+    style.color = engine::Color::FromRgba8(c.r, c.g, c.b, c.a);
+    surface = engine::TextRasterizer::Rasterize(text, style);
+  }
   if (!surface) return;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(r, surface);
   if (texture) {
@@ -79,11 +102,16 @@ void PaintFullScreen(SDL_Renderer* r, const AdOverlayLayout& l, const FullScreen
   Fill(r, AdRect{c.x, c.y + c.h * 3 / 4, c.w, c.h / 4}, {52, 120, 60, 255});
   const int big = std::max(12, w / 14);
   const int small = std::max(10, w / 30);
-  Text(r, ad.kind == AdKind::Rewarded ? "Rewarded video" : "Interstitial", big, w / 2, c.y + c.h + big, {255, 255, 255, 255});
-  Text(r, "Ad by " + (ad.networkName.empty() ? std::string("test network") : ad.networkName), small, w / 2,
-       c.y + c.h + big * 2 + small, {200, 205, 220, 255});
-  Text(r, ad.unit, small, w / 2, c.y + c.h + big * 2 + small * 3, {150, 155, 170, 255});
-  std::string status = ad.rewardEarned ? "Reward earned" : ad.kind == AdKind::Rewarded && ad.secondsLeft > 0 ? "Watch to the end for your reward" : "";
+  using engine::ResolveTextKey;
+  Text(r, ResolveTextKey(ad.kind == AdKind::Rewarded ? "Ad.Rewarded" : "Ad.Interstitial"), big, w / 2, c.y + c.h + big,
+       {255, 255, 255, 255});
+  const std::string network = ad.networkName.empty() ? ResolveTextKey("Ad.TestNetwork") : ad.networkName;
+  Text(r, FillTextArgs(ResolveTextKey("Ad.By"), network), small, w / 2, c.y + c.h + big * 2 + small,
+       {200, 205, 220, 255});
+  // The ad unit id is an integration detail: it goes to the log, not on the player's screen.
+  std::string status = ad.rewardEarned                                         ? ResolveTextKey("Ad.Earned")
+                       : ad.kind == AdKind::Rewarded && ad.secondsLeft > 0 ? ResolveTextKey("Ad.WatchToEnd")
+                                                                              : std::string();
   Text(r, status, small, w / 2, c.y + c.h + big * 2 + small * 5, {255, 214, 90, 255});
 
   // Countdown badge.
@@ -109,7 +137,9 @@ void PaintBanner(SDL_Renderer* r, const AdOverlayLayout& l, const BannerState& b
                static_cast<Uint8>(banner.backgroundRgb), 255};
   Fill(r, b, bg);
   Fill(r, AdRect{b.x + 8, b.y + 8, b.h - 16, b.h - 16}, {40, 120, 220, 255});
-  Text(r, "Ad · " + (banner.networkName.empty() ? std::string("test network") : banner.networkName),
+  Text(r,
+       FillTextArgs(engine::ResolveTextKey("Ad.Banner"),
+                    banner.networkName.empty() ? engine::ResolveTextKey("Ad.TestNetwork") : banner.networkName),
        std::max(10, b.h / 4), b.x + b.w / 2 + b.h / 2, b.y + b.h / 2, {30, 30, 40, 255});
 }
 

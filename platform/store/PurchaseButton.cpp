@@ -40,7 +40,9 @@ engine::Button* AddDialogButton(engine::Engine& engine, const char* name, engine
   go->AddComponent<engine::Image>()->sprite = sprite;
   auto* button = go->AddComponent<engine::Button>();
   engine::GameObject* text = AddRect(engine, "Text", go, {0, 0}, {300, 110});
-  AddText(text, label, 44, engine::Color::White())->raycastTarget = false;
+  engine::Text* t = AddText(text, "", 44, engine::Color::White());
+  t->textKey = label;
+  t->raycastTarget = false;
   return button;
 }
 
@@ -98,14 +100,17 @@ void PurchaseButton::OpenDialog() {
   black->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0.7f);
   engine::GameObject* box = AddRect(engine, "Box", root, {0, 0}, {860, 660});
   box->AddComponent<engine::Image>()->sprite = "sprites/game/panels/dialog_box.svg";
-  AddText(AddRect(engine, "Title", box, {0, 262}, {780, 90}), "Confirm purchase", 52,
-          engine::Color::FromRgba8(60, 50, 90))->fontStyle = engine::FontStyle::Bold;
-  AddText(AddRect(engine, "Product", box, {0, 90}, {780, 90}), title.empty() ? productId : title, 46,
-          engine::Color::FromRgba8(60, 50, 90));
+  engine::Text* heading =
+      AddText(AddRect(engine, "Title", box, {0, 262}, {780, 90}), "", 52, engine::Color::FromRgba8(60, 50, 90));
+  heading->textKey = "Purchase.Confirm";
+  heading->fontStyle = engine::FontStyle::Bold;
+  engine::Text* product =
+      AddText(AddRect(engine, "Product", box, {0, 90}, {780, 90}), productId, 46, engine::Color::FromRgba8(60, 50, 90));
+  product->textKey = title;  // a UI text key; empty: the product identifier
   AddText(AddRect(engine, "Price", box, {0, -20}, {780, 80}), price, 44, engine::Color::FromRgba8(40, 140, 70));
-  AddDialogButton(engine, "Cancel", box, -180, "sprites/game/panels/button_secondary.svg", "Cancel")
+  AddDialogButton(engine, "Cancel", box, -180, "sprites/game/panels/button_secondary.svg", "Purchase.Cancel")
       ->onClick.AddListener([] { StoreService::Shared().Cancel(); });
-  AddDialogButton(engine, "Buy", box, 180, "sprites/game/panels/button_primary.svg", "Buy")
+  AddDialogButton(engine, "Buy", box, 180, "sprites/game/panels/button_primary.svg", "Purchase.Buy")
       ->onClick.AddListener([] { StoreService::Shared().Confirm(); });
   _dialog = engine::Handle<engine::GameObject>(root);
 }

@@ -20,7 +20,7 @@ namespace platform {
 class PurchaseButton : public engine::Component {
  public:
   std::string productId;
-  std::string title;  // shown in the dialog; empty: the product identifier
+  std::string title;  // a UI text key shown in the dialog; empty: the product identifier
   std::string price;  // shown in the dialog, as the store would ("$0.99")
   engine::Event<> onPurchaseComplete;
   engine::Event<> onPurchaseFailed;

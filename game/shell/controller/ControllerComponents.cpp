@@ -32,6 +32,7 @@ void RegisterControllerComponents() {
   engine::RegisterType<MergePanel>("MergePanel");
   engine::RegisterType<ADTimeLimitBtn>("ADTimeLimitBtn");
   engine::RegisterType<Test>("Test");
+  engine::RegisterType<VersionLabel>("VersionLabel");
 }
 
 }  // namespace game

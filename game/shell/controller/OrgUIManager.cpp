@@ -19,6 +19,7 @@
 #include "game/shell/LevelSet.h"
 #include "game/shell/TagIDs.h"
 #include "game/shell/TitelManager.h"
+#include "game/shell/UiText.h"
 #include "game/shell/controller/RdmSdkManager.h"
 #include "game/shell/services/VibratorManager.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
@@ -87,6 +88,7 @@ void OrgUIManager::Register(engine::TypeBuilder<OrgUIManager>& t) {
       .Field("amazonBar", &OrgUIManager::amazonBar)
       .Field("amazonLevelTexts", &OrgUIManager::amazonLevelTexts)
       .Field("amazonCheckMarks", &OrgUIManager::amazonCheckMarks)
+      .Field("amazonRankText", &OrgUIManager::amazonRankText)
       .Field("iphoneEntryBtn", &OrgUIManager::iphoneEntryBtn)
       .Field("bonusLevel", &OrgUIManager::bonusLevel)
       .Field("storePanel", &OrgUIManager::storePanel)
@@ -154,7 +156,7 @@ bool OrgUIManager::TextsReady() {
   if (error.empty()) error = TitelManager::LoadError();
   if (error.empty()) return true;
   engine::Log::Error("The game cannot start: " + error);
-  SetText(errorText, "The game texts could not be loaded.\n\n" + error);
+  SetText(errorText, UiText("Error.TextsNotLoaded") + "\n\n" + error);
   SetShown(errorPanel, true);
   return false;
 }
@@ -187,7 +189,7 @@ std::string OrgUIManager::RankTitle(int n) const {
   int s = n / 12;
   if (s < 0) s = 0;
   if (s >= static_cast<int>(_stageNames.size())) s = static_cast<int>(_stageNames.size()) - 1;
-  return "Lv." + std::to_string(s + 1) + " " + _stageNames[static_cast<size_t>(s)];
+  return UiText("Rank.Title", {s + 1, UiText(std::string("Rank.") + _stageNames[static_cast<size_t>(s)])});
 }
 
 std::string OrgUIManager::KeyText(float value) { return engine::FormatFloat(value); }
@@ -205,13 +207,14 @@ void OrgUIManager::SetKeyText(const std::string& amount) { SetText(keyText, "X" 
 void OrgUIManager::LoadGameData() {
   if (_flyTween) _flyTween->Pause();
   const int n = SavedLevel();
-  SetText(levelText, "Level " + std::to_string(n));
+  SetText(levelText, UiText("Hud.Level", {n}));
   keyNum = ReadKeyNum();
   SetKeyText(KeyText(keyNum));
   SetText(questionText, LanguageManager::GetText(n, "Question"));
   tip = LanguageManager::GetText(n, "Tip");
   SetText(tipText, "? ? ?");
   isUnlockTip = false;
+  ShowTipUnlockState();
   SetText(passedText, LanguageManager::GetText(n, "Passed"));
   if (auto* vb = vibrateButton.Get()) close = engine::Handle<engine::GameObject>(vb->GetGameObject().FindChild("VibrateClose"));
   VibratorManager::SetVibratorEnable(engine::Prefs::Shared().GetInt(VibratorManager::kPrefKey, 1) == 1);
@@ -223,6 +226,25 @@ void OrgUIManager::ShowVibrateState() { SetShown(close, !VibratorManager::Vibrat
 void OrgUIManager::ShowtipPanel() {
   SetShown(tipPanel, true);
   SetText(tipNeedKeysText, "X" + KeyText(tipNeed()));
+  ShowTipUnlockState();
+}
+
+void OrgUIManager::ShowTipUnlockState() {
+  engine::Button* unlock = unlockHintButton.Get();
+  if (!unlock) return;
+  unlock->interactable = !isUnlockTip;
+  engine::GameObject& button = unlock->GetGameObject();
+  if (auto* label = button.FindChild("Label"))
+    if (auto* text = label->GetComponent<engine::Text>()) text->textKey = isUnlockTip ? "Tip.Unlocked" : "Tip.Unlock";
+  if (auto* icon = button.FindChild("KeyIcon")) icon->SetActive(!isUnlockTip);
+  if (auto* cost = tipNeedKeysText.Get()) cost->GetGameObject().SetActive(!isUnlockTip);
+}
+
+std::string OrgUIManager::RankProgressText(int n) const {
+  const int s = std::max(0, n / 12);
+  if (s + 1 >= static_cast<int>(_stageNames.size())) return UiText("Pass.TopRank");
+  return UiText("Pass.Progress",
+                {12 * (s + 1) - n, UiText(std::string("Rank.") + _stageNames[static_cast<size_t>(s + 1)])});
 }
 
 void OrgUIManager::ClosetipPanel() { SetShown(tipPanel, false); }
@@ -239,6 +261,7 @@ void OrgUIManager::UnlockHint() {
     SetKeyText(KeyText(keyNum));
     SetText(tipText, tip);
     isUnlockTip = true;
+    ShowTipUnlockState();
     engine::Log::Info("UnlockTip");
     if (SavedLevel() % 50 > 40) {
       engine::Log::Info("show");
@@ -377,6 +400,7 @@ void OrgUIManager::showAmazonProgress() {
   // The mark of the label equal to the level just passed; r is even exactly then.
   const int mark = (r >= 2 && r <= 8 && r % 2 == 0) ? r / 2 - 1 : -1;
   for (size_t i = 0; i < amazonCheckMarks.size(); ++i) SetShown(amazonCheckMarks[i], static_cast<int>(i) == mark);
+  SetText(amazonRankText, RankProgressText(n));
 }
 
 void OrgUIManager::EnterNextLevel() {

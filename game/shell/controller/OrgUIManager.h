@@ -51,6 +51,7 @@ class OrgUIManager : public engine::Component, public IOrgUIManager {
   engine::Handle<engine::GameObject> amazon;
   engine::Handle<engine::Image> amazonBar;
   std::vector<engine::Handle<engine::Text>> amazonLevelTexts;
+  engine::Handle<engine::Text> amazonRankText;  // what the bar leads to: levels left to the next rank title
   std::vector<engine::Handle<engine::GameObject>> amazonCheckMarks;
   engine::Handle<engine::GameObject> iphoneEntryBtn;
   engine::Handle<engine::GameObject> bonusLevel;
@@ -129,6 +130,10 @@ class OrgUIManager : public engine::Component, public IOrgUIManager {
   void ButtonRegister();
   void SetKeyText(const std::string& amount);
   void ShowVibrateState();
+  // The unlock button reads "Unlock" with the cost until the hint is unlocked, then "Unlocked".
+  void ShowTipUnlockState();
+  // "3 more to Trainee" for the saved level number.
+  std::string RankProgressText(int n) const;
   // True when the text tables loaded; otherwise shows their error in place of the game.
   bool TextsReady();
 

@@ -25,6 +25,8 @@ void RateBoxUI::Register(engine::TypeBuilder<RateBoxUI>& t) {
       .Field("stars", &RateBoxUI::stars)
       .Field("emptyStarColor", &RateBoxUI::emptyStarColor)
       .Field("filledStarColor", &RateBoxUI::filledStarColor)
+      .Field("emptyStarSprite", &RateBoxUI::emptyStarSprite)
+      .Field("filledStarSprite", &RateBoxUI::filledStarSprite)
       .Field("rating", &RateBoxUI::rating);
   t.Method("Stars", &RateBoxUI::Stars)
       .Method("Rate", &RateBoxUI::Rate)
@@ -41,7 +43,7 @@ void RateBoxUI::SetUIText(const std::string& title, const std::string& message, 
   if (auto* t = optOutText.Get()) t->text = optOut;
   if (auto* t = laterText.Get()) t->text = later;
   if (auto* t = rateText.Get()) t->text = rate;
-  if (auto* b = rateButton.Get()) b->interactable = false;
+  Stars(0);  // no star is lit before the player taps one
   if (auto* b = optOutButton.Get()) b->GetGameObject().SetActive(!optOut.empty());
   if (auto* b = laterButton.Get()) b->GetGameObject().SetActive(!later.empty());
   if (auto* r = rect.Get()) {
@@ -56,8 +58,13 @@ void RateBoxUI::SetUIText(const std::string& title, const std::string& message, 
 void RateBoxUI::Stars(int r) {
   rating = r;
   if (auto* b = rateButton.Get()) b->interactable = r >= 1;
-  for (size_t i = 0; i < stars.size(); ++i)
-    if (auto* s = stars[i].Get()) s->color = static_cast<int>(i) < r ? filledStarColor : emptyStarColor;
+  for (size_t i = 0; i < stars.size(); ++i) {
+    auto* s = stars[i].Get();
+    if (!s) continue;
+    const bool filled = static_cast<int>(i) < r;
+    s->color = filled ? filledStarColor : emptyStarColor;
+    if (const std::string& sprite = filled ? filledStarSprite : emptyStarSprite; !sprite.empty()) s->sprite = sprite;
+  }
 }
 
 void RateBoxUI::Rate() {

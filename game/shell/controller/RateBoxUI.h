@@ -32,6 +32,8 @@ class RateBoxUI : public engine::Component {
   std::vector<engine::Handle<engine::Image>> stars;
   engine::Color emptyStarColor = engine::Color::FromRgba8(200, 200, 200);
   engine::Color filledStarColor = engine::Color::FromRgba8(255, 200, 40);
+  // Optional star art per state (empty: the star keeps its sprite and only changes colour).
+  std::string emptyStarSprite, filledStarSprite;
   int rating = 0;
 
   void SetUIText(const std::string& title, const std::string& message, const std::string& optOut,

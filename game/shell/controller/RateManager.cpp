@@ -10,9 +10,17 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
+#include "game/shell/UiText.h"
 #include "game/shell/controller/RateBoxUI.h"
 
 namespace game {
+
+namespace {
+
+// The prompt's texts are UI text keys; an empty one stays empty (its button is hidden).
+std::string Localized(const std::string& key) { return key.empty() ? std::string() : UiText(key); }
+
+}  // namespace
 
 engine::Handle<RateManager> RateManager::instance;
 
@@ -113,7 +121,8 @@ void RateManager::ShowPrompt() {
   spawned->SetActive(true);
   spawnedBox = engine::Handle<engine::GameObject>(spawned);
   if (auto* ui = spawned->GetComponent<RateBoxUI>()) {
-    ui->SetUIText(title, message, optOutButton, postponeButton, rateButton);
+    ui->SetUIText(Localized(title), Localized(message), Localized(optOutButton), Localized(postponeButton),
+                  Localized(rateButton));
     ui->Show();
   }
 }
@@ -135,13 +144,13 @@ std::string RateManager::EscapeForMail(const std::string& value) {
 }
 
 std::string RateManager::MailUrl(int rating) const {
-  std::string s = subject;
+  std::string s = Localized(subject);
   if (includeGivenRating) s += " [" + std::to_string(rating) + " Stars]";
   // The address is a setting, but it still must not carry its own query into the link.
   std::string address;
   for (char c : toEmail)
     if (c != '?' && c != '&' && c != '#' && static_cast<unsigned char>(c) > ' ') address += c;
-  return "mailto:" + address + "?subject=" + EscapeForMail(s) + "&body=" + EscapeForMail(text);
+  return "mailto:" + address + "?subject=" + EscapeForMail(s) + "&body=" + EscapeForMail(Localized(text));
 }
 
 std::string RateManager::StorePageUrl() const { return storePage + EscapeForMail(appStoreAppId); }

@@ -29,6 +29,7 @@ class RateManager : public engine::Component {
   static constexpr const char* kSettingsFile = "RateSettings.json";
 
   int minRatingToPublish = 4;
+  // The prompt's texts and the mail's subject and body are UI text keys (shown in the player's language).
   std::string title, message, rateButton, postponeButton, optOutButton;
   std::string toEmail, subject, text;
   bool includeGivenRating = true;

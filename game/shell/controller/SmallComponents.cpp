@@ -16,7 +16,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/shell/UiText.h"
 #include "game/shell/controller/OrgUIManager.h"
+#include "platform/device/DeviceInfo.h"
 
 namespace game {
 
@@ -72,6 +75,13 @@ void UICompatibility::SetCompatibility(bool on) {
 
 void LoadExamples::LoadExample(const std::string& name) {
   if (engine::Engine* engine = engine::Engine::Current()) engine->LoadScene(name);
+}
+
+void VersionLabel::Register(engine::TypeBuilder<VersionLabel>&) {}
+
+void VersionLabel::OnEnable() {
+  if (auto* label = GetGameObject().GetComponent<engine::Text>())
+    label->text = UiText("Settings.Version", {platform::DeviceInfo::AppVersion()});
 }
 
 void Test::Register(engine::TypeBuilder<Test>& t) { t.Field("productName", &Test::productName); }

@@ -65,6 +65,17 @@ struct iOSReviewRequest {
   static void Request() {}
 };
 
+// The settings panel's version line: "Version {0}" in the player's language, filled with the
+// build version (the one `game --version` prints).
+class VersionLabel : public engine::Component {
+ public:
+  static void Register(engine::TypeBuilder<VersionLabel>& t);
+  std::string TypeName() const override { return "VersionLabel"; }
+
+ protected:
+  void OnEnable() override;
+};
+
 // Developer aid: P freezes game time and saves a screenshot into
 // "<product> <width>x<height>/" under the data folder.
 class Test : public engine::Component {

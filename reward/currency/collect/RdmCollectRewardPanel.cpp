@@ -138,7 +138,7 @@ void RdmCollectRewardPanel::Update() {
 }
 
 void RdmCollectRewardPanel::UpdateTitleText(RdmEventName) {
-  if (engine::Text* title = TitleText()) title->text = "Congratulation";
+  if (engine::Text* title = TitleText()) title->textKey = "Collect.Title";
 }
 
 void RdmCollectRewardPanel::SetCollectButtonsInteractable(bool interactable) {

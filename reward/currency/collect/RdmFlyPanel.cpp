@@ -41,7 +41,8 @@ void RdmFlyPanel::LShow() {
   StopFlight();
   engine::Button* item = FlyItemBtn.Get();
   if (!item) return;
-  item->interactable = true;
+  _leaving = false;
+  item->interactable = !_held;
   engine::Transform& t = item->GetTransform();
   const engine::ObjectHandle link(this);
   _itemScale = engine::tween::Scale(t, 1.0f, 0.4f)->SetEase(engine::Ease::OutBack)->SetLink(link);
@@ -55,6 +56,43 @@ void RdmFlyPanel::LShow() {
                      ->OnComplete([self = engine::Handle<RdmFlyPanel>(this)] {
                        if (RdmFlyPanel* p = self.Get()) p->HideItem();
                      });
+}
+
+namespace {
+
+bool HasOpenBackdrop(const engine::GameObject& panel) {
+  const engine::GameObject* black = panel.FindChild("Black");
+  return black && black->ActiveSelf();
+}
+
+}  // namespace
+
+bool RdmFlyPanel::ModalPanelOpen() const {
+  const engine::GameObject* layer = GetGameObject().Parent();
+  if (!layer) return false;
+  // Panels are the canvas's children and the children of its panel layers (one level down).
+  for (const auto& child : layer->Children()) {
+    if (child.get() == &GetGameObject() || !child->ActiveSelf()) continue;
+    if (HasOpenBackdrop(*child)) return true;
+    for (const auto& inner : child->Children())
+      if (inner->ActiveSelf() && HasOpenBackdrop(*inner)) return true;
+  }
+  return false;
+}
+
+void RdmFlyPanel::Update() {
+  const bool held = ModalPanelOpen();
+  if (held == _held) return;
+  _held = held;
+  // A leaving item (tapped, or at the end of its flight) finishes shrinking away.
+  for (const engine::TweenPtr& tween : {_doPathTween, _leaving ? engine::TweenPtr() : _itemScale}) {
+    if (!tween) continue;
+    if (held)
+      tween->Pause();
+    else
+      tween->Play();
+  }
+  if (engine::Button* item = FlyItemBtn.Get()) item->interactable = !held && !_leaving;
 }
 
 void RdmFlyPanel::OnFlyItemBtnClick() {
@@ -72,6 +110,7 @@ void RdmFlyPanel::HideItem() {
     Hide();
     return;
   }
+  _leaving = true;
   item->interactable = false;
   _itemScale = engine::tween::Scale(item->GetTransform(), engine::Vector3{0, 0, 1}, 0.3f)
                    ->SetEase(engine::Ease::InBack)

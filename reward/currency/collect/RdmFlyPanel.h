@@ -1,6 +1,9 @@
 #pragma once
 // The flying reward item: crosses the screen along the children of "FlyPath" (positions taken
 // when the panel is created) in 11 s; a tap opens the choose-four panel.
+//
+// It sits under every panel (the scene places it beside the HUD) and holds still, untappable,
+// while a modal panel is open: any active panel of the canvas with an active "Black" backdrop.
 
 #include <vector>
 
@@ -50,16 +53,22 @@ class RdmFlyPanel : public RdmFlyPanelComponents, public ui::RegisteredPanel<Rdm
   void OnFlyItemBtnClick();
   void HideItem();
   const std::vector<engine::Vector3>& FlyPath() const { return _flyPath; }
+  bool IsHeld() const { return _held; }
+  // Whether a modal panel (an active object with an active "Black" child) is open beside it.
+  bool ModalPanelOpen() const;
 
   static void Register(engine::TypeBuilder<RdmFlyPanel>& t);
   std::string TypeName() const override { return "RdmFlyPanel"; }
 
  private:
   void StopFlight();
+  void Update() override;
 
   std::vector<engine::Vector3> _flyPath;
   engine::TweenPtr _doPathTween;
   engine::TweenPtr _itemScale;
+  bool _held = false;
+  bool _leaving = false;  // shrinking away after a tap or the end of its flight
 };
 
 }  // namespace reward

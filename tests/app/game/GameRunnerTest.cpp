@@ -63,6 +63,12 @@ GameRun RunGameCapturing(const std::string& args) {
   return run;
 }
 
+TEST(GameRunner, VersionPrintsTheBuildVersionTheSettingsPanelShows) {
+  const GameRun run = RunGameCapturing("--version");
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, std::string(TP_APP_VERSION) + "\n");
+}
+
 TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
   const std::regex line("startup: first frame [0-9]+\\.[0-9] ms, resident [0-9]+\\.[0-9] MiB\n");
   // Headless needs no frame count with the profile; a longer count still stops after one frame.

@@ -220,5 +220,29 @@ TEST(Sensors, HelpPanelTextAppearsWhenShownAndNotBefore) {
   EXPECT_GT(HighlightPixels(renderer), 500);
 }
 
+TEST(Sensors, TheF1HintFadesAndComesBackWhenAPhoneInputIsFirstNeeded) {
+  TestDriver d(0.1);
+  RenderOptions options;
+  options.headless = true;
+  d.engine.AddSubsystem<Renderer>(d.engine, options);
+  DesktopHelpOverlay* help = InstallDesktopHelp(d.engine);
+  ASSERT_NE(help, nullptr);
+  d.StepFrame();
+  EXPECT_EQ(help->HintAlpha(), 1.0f);
+  d.StepSeconds(DesktopHelpOverlay::kHintSeconds + DesktopHelpOverlay::kHintFadeSeconds + 0.5);
+  EXPECT_EQ(help->HintAlpha(), 0.0f);
+
+  DeviceSensors& sensors = DeviceSensors::Of(d.engine);
+  sensors.Acceleration();  // a level starts reading the tilt
+  d.StepFrame();
+  EXPECT_EQ(help->HintAlpha(), 1.0f);
+  // Reading it every frame is one need: the hint fades as before and stays away.
+  for (int i = 0; i < 80; ++i) {
+    sensors.Acceleration();
+    d.StepFrame();
+  }
+  EXPECT_EQ(help->HintAlpha(), 0.0f);
+}
+
 }  // namespace
 }  // namespace engine

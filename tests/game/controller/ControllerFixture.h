@@ -98,6 +98,7 @@ class MainSceneFixture : public ::testing::Test {
     }
     driver = std::make_unique<engine::TestDriver>(kDt);
     engine::Engine& e = driver->engine;
+    if (beforeUi) beforeUi(e);
     engine::InstallUi(e);
     engine::TweenManager::Of(e);
     engine::InstallEffects(e);
@@ -195,6 +196,8 @@ class MainSceneFixture : public ::testing::Test {
     driver->StepFrames(3);  // the reward reaches the game through the main-thread queue
   }
 
+  // Runs on each new engine before the UI is installed (a renderer for screenshots).
+  std::function<void(engine::Engine&)> beforeUi;
   std::unique_ptr<engine::Prefs> prefs;
   std::unique_ptr<engine::TestDriver> driver;
   OrgUIManager* controller = nullptr;

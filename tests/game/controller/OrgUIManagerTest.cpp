@@ -41,6 +41,20 @@ TEST_F(OrgUIManagerTest, ANewPlayerStartsWithOneAndAHalfKeysAndTheFirstHintCosts
   EXPECT_EQ(KeysStored(), "0");
   EXPECT_FALSE(Shown(controller->noKeyPnl));
   EXPECT_FALSE(controller->noKeyAD);
+
+  // The unlocked hint offers no second unlock: the button reads "Unlocked" without a cost, also
+  // when the panel opens again, until the next level.
+  for (int open = 0; open < 2; ++open) {
+    EXPECT_FALSE(controller->unlockHintButton->interactable);
+    EXPECT_EQ(controller->unlockHintButton->GetGameObject().FindChild("Label")->GetComponent<engine::Text>()->textKey,
+              "Tip.Unlocked");
+    EXPECT_FALSE(controller->tipNeedKeysText->GetGameObject().ActiveSelf());
+    controller->ClosetipPanel();
+    controller->ShowtipPanel();
+  }
+  controller->LoadGameData();
+  EXPECT_TRUE(controller->unlockHintButton->interactable);
+  EXPECT_TRUE(controller->tipNeedKeysText->GetGameObject().ActiveSelf());
 }
 
 TEST_F(OrgUIManagerTest, TheLoadingScreenTakesTapsUntilItHasGoneThenTheHudAnswersThem) {
@@ -224,6 +238,13 @@ TEST_F(OrgUIManagerTest, TheProgressBarShowsFourLabelsTheFillAndTheMarkOfTheLeve
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(controller->amazonLevelTexts[i]), std::to_string(row.firstLabel + 2 * i)) << row.n;
     EXPECT_FLOAT_EQ(controller->amazonBar->fillAmount, row.fill) << row.n;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(controller->amazonCheckMarks[i]->ActiveSelf(), i == row.mark) << row.n << " mark " << i;
+  }
+  // Under the bar: the levels left to the next rank title.
+  for (auto [n, text] : {std::pair{5, "7 more to Trainee"}, {12, "12 more to Beginner"}, {71, "1 more to Polyhistor"},
+                         {72, "Top rank reached"}}) {
+    prefs->SetInt("savedLevelNum", n);
+    controller->showAmazonProgress();
+    EXPECT_EQ(Text(controller->amazonRankText), text) << n;
   }
 }
 

@@ -4,7 +4,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/controller/LoadingPanel.h"
+#include "game/shell/UiText.h"
+#include "platform/device/DeviceInfo.h"
+#include "game/shell//controller/LoadingPanel.h"
 #include "game/shell/controller/RateBoxUI.h"
 #include "game/shell/controller/SmallComponents.h"
 #include "tests/game/controller/ControllerFixture.h"
@@ -84,6 +86,14 @@ TEST_F(ScreensTest, FourStarsOpenTheStorePageAndThreeStarsTheFeedbackMail) {
   EXPECT_NE(opened[2].find("%5B3%20Stars%5D"), std::string::npos);
 }
 
+TEST_F(ScreensTest, TheSettingsVersionLineShowsTheBuildVersion) {
+  Start();
+  controller->onSetBtnClk();
+  engine::GameObject* line = Find("Canvas/SetPanel/SetBG/Version");
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->GetComponent<engine::Text>()->text, "Version " + platform::DeviceInfo::AppVersion());
+}
+
 TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayAfterRating) {
   Start();
   RateManager* rate = RateManager::instance.Get();
@@ -96,10 +106,11 @@ TEST_F(ScreensTest, ThePromptNeedsAStarBeforeRatingHidesEmptyButtonsAndGoesAwayA
   auto* canvas = rate->spawnedCanvas->GetComponent<engine::Canvas>();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->sortingOrder, 100);
-  EXPECT_EQ(Text(ui->titleText), rate->title);
+  EXPECT_EQ(Text(ui->titleText), UiText(rate->title));  // the field holds the text key
   EXPECT_FALSE(ui->optOutButton->GetGameObject().ActiveSelf());
   EXPECT_TRUE(ui->laterButton->GetGameObject().ActiveSelf());
   EXPECT_FALSE(ui->rateButton->interactable);
+  for (const auto& star : ui->stars) EXPECT_EQ(star->sprite, ui->emptyStarSprite) << "no star is lit before a tap";
 
   PressAt(box->Path() + "/Box/Star3");
   EXPECT_EQ(ui->rating, 3);

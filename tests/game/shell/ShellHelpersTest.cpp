@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/shell/Data.h"
 #include "game/shell/DelayToInvoke.h"
+#include "game/shell/LevelBandLimit.h"
 #include "game/shell/MonoSingleton.h"
 #include "game/shell/PersistentSingleton.h"
 #include "tests/game/shell/ShellFixture.h"
@@ -91,6 +92,31 @@ TEST_F(ShellHelpersTest, NoAdsFlagIsStoredDurably) {
   Data::RemoveAds();
   EXPECT_TRUE(Data::IsNoAds());
   EXPECT_EQ(prefs.GetInt("NO_ADS"), 1);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class LevelBandLimitTest : public testing::ShellFixture {};
+
+TEST_F(LevelBandLimitTest, ADraggedElementIsPutBackWhollyInsideItsLevelsBand) {
+  engine::GameObject* band = d.engine.CreateGameObject("level", nullptr, engine::TransformKind::Rect);
+  band->GetRectTransform()->sizeDelta = {1080, 950};
+  engine::GameObject* cat = d.engine.CreateGameObject("Cat", band, engine::TransformKind::Rect);
+  cat->GetRectTransform()->sizeDelta = {300, 320};
+  cat->AddComponent<LevelBandLimit>();
+  struct Case {
+    engine::Vector2 dragged, kept;
+  };
+  for (const Case& c : {Case{{600, 0}, {390, 0}}, Case{{-100, -700}, {-100, -315}}, Case{{0, 400}, {0, 315}},
+                        Case{{100, 50}, {100, 50}}}) {
+    cat->GetRectTransform()->anchoredPosition = c.dragged;
+    d.StepFrame();
+    EXPECT_EQ(cat->GetRectTransform()->anchoredPosition, c.kept) << c.dragged.x << "," << c.dragged.y;
+  }
 }
 
 }  // namespace

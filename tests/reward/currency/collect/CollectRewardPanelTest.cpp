@@ -60,7 +60,7 @@ TEST_F(CollectRewardPanelTest, PickConditionChoosesTheButtons) {
     EXPECT_EQ(Shown(p.NormalCollectBtnBtn), k.normal);
     EXPECT_EQ(Shown(p.ClaimX2BtnBtn), k.x2);
     EXPECT_EQ(p.PayPalPointNumberText()->text, "+0.50");
-    EXPECT_EQ(p.TitleText()->text, "Congratulation");
+    EXPECT_EQ(p.TitleText()->textKey, "Collect.Title");
     const float body = RdmSdkManager::Ratio() < 1.4f ? 0.8f : 1.0f;
     EXPECT_NEAR(p.BackImg()->GetTransform().LocalScale().x, body, 1e-4f);
     EXPECT_NEAR(p.BlackImg()->color.a, 0.8f, 1e-4f);

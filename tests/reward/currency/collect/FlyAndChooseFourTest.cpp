@@ -61,6 +61,30 @@ TEST_F(FlyAndChooseFourTest, FlyingItemWaitsWhileACollectPanelShows) {
   EXPECT_TRUE(fly.isShowIng);
 }
 
+TEST_F(FlyAndChooseFourTest, TheItemFliesUnderPanelsAndHoldsStillWhileOneIsOpen) {
+  OpenRewardMode();
+  RdmFlyPanel& fly = RdmFlyPanel::Panel();
+  fly.Show();
+  d.StepSeconds(2.0);
+  ASSERT_TRUE(RdmSdkManager::TryToShowRewardPanel(ui::CurrencyName::PayPal, RdmEventName::FlyPP, {}));
+  auto& panel = ui::RdmReusePanelManager::GetPanel<RdmCollectRewardPanel>(ui::CurrencyName::PayPal);
+  ASSERT_TRUE(panel.isShowIng);
+  // Drawn first: the fly panel comes before every panel among the canvas's children.
+  EXPECT_LT(fly.GetTransform().GetSiblingIndex(), panel.GetGameObject().Parent()->GetTransform().GetSiblingIndex());
+  d.StepFrame();
+  const engine::Vector3 held = fly.FlyItemBtn->GetTransform().Position();
+  d.StepSeconds(3.0);
+  EXPECT_TRUE(fly.IsHeld());
+  EXPECT_EQ(fly.FlyItemBtn->GetTransform().Position(), held);
+  EXPECT_FALSE(fly.FlyItemBtn->interactable);
+  panel.Hide();
+  d.StepSeconds(1.0);
+  EXPECT_FALSE(fly.IsHeld());
+  EXPECT_TRUE(fly.FlyItemBtn->interactable);
+  EXPECT_NE(fly.FlyItemBtn->GetTransform().Position(), held);
+  EXPECT_TRUE(fly.isShowIng) << "the held seconds do not count against its flight";
+}
+
 TEST_F(FlyAndChooseFourTest, TappingTheItemOpensChooseFourAndStopsTheTimerUntilItCloses) {
   OpenRewardMode();
   RdmFlyPanel& fly = RdmFlyPanel::Panel();

@@ -136,6 +136,7 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
         engine::Handle<engine::Transform>(&wallet->GetTransform());
     currencies->SetActive(true);
 
+    Place("RdmFlyPanel");  // the main scene keeps it under every panel, beside the HUD
     Place("RewardCollectLayer");
 
     canvas->SetActive(true);

@@ -13,6 +13,7 @@
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/daily/DailyComponents.h"
 #include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
@@ -36,6 +37,7 @@ void RegisterGameComponents() {
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
   reward::RegisterTaskComponents();
+  Tarn::RegisterDailyComponents();
 }
 
 }  // namespace app

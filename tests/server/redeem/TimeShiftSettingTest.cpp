@@ -15,13 +15,13 @@ TEST(TimeShiftSetting, AcceptedOnLoopbackRefusedOnPublicAddressesUnlessAllowed) 
     const char *listen, *shift, *allow;
     bool accepted;
   };
-  for (const Case& c : {Case{"127.0.0.1:0", "0", "false", true}, Case{"127.0.0.1:0", "86400", "false", true},
-                        Case{"127.8.9.1:80", "-86400", "false", true}, Case{"[::1]:0", "172800", "false", true},
-                        Case{"localhost:9000", "60", "false", true}, Case{"0.0.0.0:8087", "0", "false", true},
-                        Case{"0.0.0.0:8087", "86400", "false", false}, Case{"10.1.2.3:8087", "1", "false", false},
-                        Case{"[::]:8087", "86400", "false", false}, Case{"0.0.0.0:8087", "86400", "true", true},
-                        Case{"127.0.0.1:0", "86400", "yes", false},
-                        Case{"127.0.0.1:0", "999999999999", "false", false}}) {
+  for (const Case& c :
+       {Case{"127.0.0.1:0", "0", "false", true}, Case{"127.0.0.1:0", "86400", "false", true},
+        Case{"127.8.9.1:80", "-86400", "false", true}, Case{"[::1]:0", "172800", "false", true},
+        Case{"localhost:9000", "60", "false", true}, Case{"0.0.0.0:8087", "0", "false", true},
+        Case{"0.0.0.0:8087", "86400", "false", false}, Case{"10.1.2.3:8087", "1", "false", false},
+        Case{"[::]:8087", "86400", "false", false}, Case{"0.0.0.0:8087", "86400", "true", true},
+        Case{"127.0.0.1:0", "86400", "yes", false}, Case{"127.0.0.1:0", "999999999999", "false", false}}) {
     SCOPED_TRACE(std::string(c.listen) + " shift " + c.shift + " allow " + c.allow);
     Config config(RedeemServiceDefaults());
     config.Set("time-shift-seconds", c.shift);

@@ -12,6 +12,8 @@ const std::map<std::string, std::string, std::less<>>& English() {
       {"Tasks.ActiveDay", "Active {0} days"},
       {"Tasks.Cash", "Collect ${0} to redeem"},
       {"Tasks.PassLevel", "Pass {0} levels"},
+      {"Tasks.Claim", "Claim"},
+      {"Tasks.Claimed", "Claimed"},
   };
   return texts;
 }

@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bonus/BonusComponents.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/TextTable.h"
@@ -66,6 +67,7 @@ class MainSceneFixture : public ::testing::Test {
     RegisterServicesComponents();
     RegisterToolkitComponents();
     RegisterControllerComponents();
+    RegisterBonusComponents();
     platform::RegisterStoreComponents();
     // The main scene holds the reward managers and the collect layer.
     reward::RegisterRewardCurrencyComponents();

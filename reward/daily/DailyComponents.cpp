@@ -1,7 +1,7 @@
 #include "reward/daily/DailyComponents.h"
 
-#include "engine/scene/TypeBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/scene/TypeBuilder.h"
 #include "reward/daily/DailyManager.h"
 #include "reward/daily/DailyRewardPanel.h"
 #include "reward/daily/DailySignUI.h"

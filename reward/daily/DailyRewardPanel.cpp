@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TypeBuilder.h"
 #include "reward/daily/DailyManager.h"
+#include "reward/tasks/TaskText.h"
 
 namespace Tarn {
 
@@ -75,7 +76,10 @@ void DailySignUI::Awake() {
 void DailySignUI::UpdateInfo(const DailyClass& slot) {
   daily = slot;
   if (engine::GameObject* mark = checkImg.Get()) mark->SetActive(slot.state == DailyRewardState::Got);
-  if (engine::Button* button = claimBtn.Get()) button->GetGameObject().SetActive(slot.state == DailyRewardState::ToGet);
+  if (engine::Button* button = claimBtn.Get())
+    button->GetGameObject().SetActive(slot.state == DailyRewardState::ToGet);
+  if (engine::Text* label = dayText.Get())
+    label->text = reward::TaskText("Daily.Day", {std::to_string(slot.index + 1)});
 }
 
 void DailySignUI::OnClaimBtnClick() {

@@ -1,6 +1,6 @@
 #pragma once
-// One day slot of the sign-in calendar: a claimed mark, a claim button, and the day and amount
-// labels of the layout.
+// One day slot of the sign-in calendar: a claimed mark, a claim button, its day label ("Day 3",
+// from the text table) and the amount label of the layout.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"

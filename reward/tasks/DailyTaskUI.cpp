@@ -43,7 +43,11 @@ void DailyTaskUI::UpdateInfo(RdmTask* task) {
   if (engine::Image* fill = progressFill.Get()) fill->fillAmount = std::min(task->ProgressPercent(), 1.0f);
   if (engine::Text* t = progressText.Get()) t->text = task->ProgressDesText();
   _result = RdmSdkManager::GetCanShowResult(task->currencyName, task->eventName);
-  if (engine::Text* t = rewardText.Get()) t->text = "$" + CurrencyManager::CovertToDisplayString(_result.value);
+  // Cash shows as dollars; puzzle pieces are counted, not dollars.
+  const char* unit = task->currencyName == ui::CurrencyName::iPhone12 ? "X" : "$";
+  // A refused decision pays nothing, so it shows no amount.
+  if (engine::Text* t = rewardText.Get())
+    t->text = _result.canShow ? unit + CurrencyManager::CovertToDisplayString(_result.value) : "";
   engine::Button* button = claimBtn.Get();
   engine::Text* label = claimBtnText.Get();
   if (task->isClaimed) {
@@ -71,7 +75,8 @@ void DailyTaskUI::Claim() {
   try {
     CurrencyCollectManager::GetRdmCurrencyWithTween(ToCurrencyName(_result.currency.value_or("")), _result);
   } catch (const CurrencyError& e) {
-    engine::Log::Error(std::string("DailyTaskUI: the reward of task \"") + task->id + "\" names no currency: " + e.what());
+    engine::Log::Error(std::string("DailyTaskUI: the reward of task \"") + task->id +
+                       "\" names no currency: " + e.what());
   }
   if (RdmTaskManager* manager = RdmTaskManager::Instance.Get()) manager->SaveTask();
   UpdateInfo(task);

@@ -18,7 +18,11 @@ void TaskCenterPanelComponents::Awake() {
 void TaskCenterPanel::Register(engine::TypeBuilder<TaskCenterPanel>& t) {
   t.Base<ui::UIPanel>()
       .Field("dailyTaskTemplate", &TaskCenterPanel::dailyTaskTemplate)
-      .Field("longTaskTemplate", &TaskCenterPanel::longTaskTemplate);
+      .Field("longTaskTemplate", &TaskCenterPanel::longTaskTemplate)
+      .Field("tabOnSprite", &TaskCenterPanel::tabOnSprite)
+      .Field("tabOffSprite", &TaskCenterPanel::tabOffSprite)
+      .Field("tabOnTextColor", &TaskCenterPanel::tabOnTextColor)
+      .Field("tabOffTextColor", &TaskCenterPanel::tabOffTextColor);
   t.Method("OnDailyTaskBtnBtnClick", &TaskCenterPanel::OnDailyTaskBtnBtnClick)
       .Method("OnLongTaskBtnBtnClick", &TaskCenterPanel::OnLongTaskBtnBtnClick);
 }
@@ -73,16 +77,26 @@ void TaskCenterPanel::OnLongTaskBtnBtnClick() {
   UpdateLongTask();
 }
 
-void TaskCenterPanel::SizeTabs(engine::Button* front, engine::Button* back) {
+void TaskCenterPanel::SizeTabs(engine::Button* front, engine::Button* back, engine::Text* frontText,
+                               engine::Text* backText) {
+  auto style = [](engine::Button* tab, const std::string& sprite) {
+    if (tab == nullptr || sprite.empty()) return;
+    if (auto* image = tab->GetGameObject().GetComponent<engine::Image>()) image->sprite = sprite;
+  };
   if (front)
     if (auto* rect = front->GetGameObject().GetRectTransform()) rect->sizeDelta = _topBtnSize;
   if (back)
-    if (auto* rect = back->GetGameObject().GetRectTransform()) rect->sizeDelta = {_topBtnSize.x, _topBtnSize.y * 0.8f};
+    if (auto* rect = back->GetGameObject().GetRectTransform())
+      rect->sizeDelta = {_topBtnSize.x, _topBtnSize.y * 0.8f};
+  style(front, tabOnSprite);
+  style(back, tabOffSprite);
+  if (frontText) frontText->color = tabOnTextColor;
+  if (backText) backText->color = tabOffTextColor;
 }
 
 template <class Row>
-Row* TaskCenterPanel::RowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::GameObject* original,
-                            engine::RectTransform* content) {
+Row* TaskCenterPanel::RowAt(std::vector<engine::Handle<Row>>& rows, size_t index,
+                            engine::GameObject* original, engine::RectTransform* content) {
   if (index < rows.size())
     if (Row* row = rows[index].Get()) return row;
   if (original == nullptr || content == nullptr) {
@@ -105,7 +119,7 @@ Row* TaskCenterPanel::RowAt(std::vector<engine::Handle<Row>>& rows, size_t index
 }
 
 void TaskCenterPanel::UpdateDailyTask() {
-  SizeTabs(DailyTaskBtnBtn.Get(), LongTaskBtnBtn.Get());
+  SizeTabs(DailyTaskBtnBtn.Get(), LongTaskBtnBtn.Get(), DailyTaskBtnTextText(), LongTaskBtnTextText());
   if (auto* scroll = DailyTaskScrollRect()) scroll->GetGameObject().SetActive(true);
   if (auto* scroll = LongTaskScrollRect()) scroll->GetGameObject().SetActive(false);
   RdmTaskManager* manager = RdmTaskManager::Instance.Get();
@@ -117,7 +131,7 @@ void TaskCenterPanel::UpdateDailyTask() {
 }
 
 void TaskCenterPanel::UpdateLongTask() {
-  SizeTabs(LongTaskBtnBtn.Get(), DailyTaskBtnBtn.Get());
+  SizeTabs(LongTaskBtnBtn.Get(), DailyTaskBtnBtn.Get(), LongTaskBtnTextText(), DailyTaskBtnTextText());
   if (auto* scroll = LongTaskScrollRect()) scroll->GetGameObject().SetActive(true);
   if (auto* scroll = DailyTaskScrollRect()) scroll->GetGameObject().SetActive(false);
   RdmTaskManager* manager = RdmTaskManager::Instance.Get();

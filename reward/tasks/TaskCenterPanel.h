@@ -69,6 +69,11 @@ class TaskCenterPanel : public TaskCenterPanelComponents, public ui::RegisteredP
   TaskCenterType type = TaskCenterType::Daily;
   engine::Handle<engine::GameObject> dailyTaskTemplate;
   engine::Handle<engine::GameObject> longTaskTemplate;
+  // The tab in front and the one behind (scene data; empty keeps the layout's sprite).
+  std::string tabOnSprite;
+  std::string tabOffSprite;
+  engine::Color tabOnTextColor{1, 1, 1, 1};
+  engine::Color tabOffTextColor{0.43f, 0.41f, 0.38f, 1};
 
   // Shows the panel on its daily tab; logs when the scene has no task centre.
   static void Open();
@@ -91,7 +96,7 @@ class TaskCenterPanel : public TaskCenterPanelComponents, public ui::RegisteredP
   std::string TypeName() const override { return "TaskCenterPanel"; }
 
  private:
-  void SizeTabs(engine::Button* front, engine::Button* back);
+  void SizeTabs(engine::Button* front, engine::Button* back, engine::Text* frontText, engine::Text* backText);
   template <class Row>
   Row* RowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::GameObject* original,
              engine::RectTransform* content);

@@ -2,8 +2,8 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "reward/currency/RewardCurrencyComponents.h"
-#include "reward/tasks/RdmTaskConfig.h"
 #include "reward/tasks/DailyTaskUI.h"
+#include "reward/tasks/RdmTaskConfig.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "reward/tasks/TaskCenterPanel.h"
 

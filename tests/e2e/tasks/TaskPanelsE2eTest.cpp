@@ -219,6 +219,24 @@ TEST_F(TaskPanelsE2e, VideosMoveTheDailyTasksAndACompletedTaskIsClaimedIntoTheBa
     EXPECT_TRUE(first->claimBtnText->textKey.empty()) << "the row's code sets the label";
     Shot(std::string("task_centre_") + column);
   }
+  game::LoadUiTexts("etext");
+
+  // Past local midnight the list is redrawn: reopened, every row is a new day's task at 0.
+  const platform::LocalDateTime tomorrow = reward::DateOnly(platform::LocalClock::Now()).AddDays(1);
+  platform::LocalClock::SetSource([tomorrow] { return tomorrow; });
+  driver->StepSeconds(1.5);
+  panel.Hide();
+  driver->StepSeconds(1.0);
+  reward::TaskCenterPanel::Open();
+  driver->StepSeconds(1.0);
+  platform::LocalClock::SetSource(nullptr);
+  ASSERT_EQ(panel.DailyTaskUis().size(), 4u);
+  for (const auto& row : panel.DailyTaskUis()) {
+    ASSERT_TRUE(row.Get() && row->Task());
+    EXPECT_FALSE(row->Task()->isClaimed);
+    if (row->Task()->type == reward::RdmTaskType::WatchVideo) EXPECT_EQ(row->Task()->currentCount, 0);
+    EXPECT_EQ(row->claimBtnText->text, "Claim");
+  }
 }
 
 TEST_F(TaskPanelsE2e, TheCalendarOpensFromTheSecondAttemptOnTheServiceDateAndPaysItsSlot) {
@@ -269,7 +287,7 @@ TEST_F(TaskPanelsE2e, TheCalendarOpensFromTheSecondAttemptOnTheServiceDateAndPay
   EXPECT_FALSE(again.isShowIng);
   ASSERT_NE(Tarn::DailyManager::PanelOpener(), nullptr);
   Tarn::DailyManager* today =
-      driver->engine.FindByPath("RewardManagers/DailyManager")->GetComponent<Tarn::DailyManager>();
+      driver->engine.FindByPath("TaskManagers/DailyManager")->GetComponent<Tarn::DailyManager>();
   EXPECT_TRUE(today->UpdateDailyState()) << "nothing to claim";
   again.Show(*today);
   driver->StepSeconds(1.0);

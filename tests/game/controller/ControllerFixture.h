@@ -136,12 +136,17 @@ class MainSceneFixture : public ::testing::Test {
     controller = nullptr;
   }
 
-  // The scene's level list holds `count` copies of its first level, so that level numbers up
-  // to `count` are playable.
+  // The scene's level list holds `count` levels (the first one repeated past the shipped ones),
+  // so that level numbers up to `count` are playable.
   void UseLevelCount(int count) {
     LevelManager* levels = LevelManager::instance.Get();
     ASSERT_NE(levels, nullptr);
-    levels->levels.resize(static_cast<size_t>(count), levels->levels.front());
+    if (levels->levels.empty()) {
+      ASSERT_FALSE(levels->levelPrefabs.empty());
+      levels->levelPrefabs.resize(static_cast<size_t>(count), levels->levelPrefabs.front());
+    } else {
+      levels->levels.resize(static_cast<size_t>(count), levels->levels.front());
+    }
     LevelManager::levelTotalNum = count;
     const int saved = prefs->GetInt("savedLevelNum", 1);
     LevelManager::curLevelNum = saved >= 1 && saved <= count ? saved : 1;

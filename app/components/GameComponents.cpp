@@ -15,6 +15,8 @@
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/daily/DailyComponents.h"
+#include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -38,6 +40,8 @@ void RegisterGameComponents() {
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
   game::RegisterPropsComponents();
+  reward::RegisterTaskComponents();
+  Tarn::RegisterDailyComponents();
 }
 
 }  // namespace app

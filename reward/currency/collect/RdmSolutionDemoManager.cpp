@@ -9,6 +9,7 @@
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/ChooseFourRewardPanel.h"
+#include "reward/tasks/RdmTaskManager.h"
 
 namespace reward {
 
@@ -26,8 +27,7 @@ const char* StatusName(RdmNS::RdmStatus status) {
   return "NOT_INIT";
 }
 
-// Task counters and the time skip belong to the task and order layers, which are not part of
-// this build yet.
+// The time skip belongs to the order layer, which is not part of this build yet.
 void NotAvailableYet(const std::string& what) { engine::Log::Info("Test panel: " + what + " is not available yet"); }
 
 }  // namespace
@@ -77,9 +77,15 @@ void RdmSolutionDemoManager::OnChooseFourBtnClick() {
   } catch (const ui::MissingPanelError&) {
   }
 }
-void RdmSolutionDemoManager::OnAddPassLevelBtnClick() { NotAvailableYet("AddTaskCount(PassLevel, 100)"); }
-void RdmSolutionDemoManager::OnAddSignBtnClick() { NotAvailableYet("AddTaskCount(ActiveDay, 1)"); }
-void RdmSolutionDemoManager::OnAddVideoBtnClick() { NotAvailableYet("AddTaskCount(WatchVideo, 50)"); }
+void RdmSolutionDemoManager::OnAddPassLevelBtnClick() {
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::PassLevel, 100);
+}
+void RdmSolutionDemoManager::OnAddSignBtnClick() {
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::ActiveDay, 1);
+}
+void RdmSolutionDemoManager::OnAddVideoBtnClick() {
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::WatchVideo, 50);
+}
 void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() { NotAvailableYet("SkipToTargetTime"); }
 
 void RdmSolutionDemoManager::Grant(ui::CurrencyName currency, RdmEventName eventName) {

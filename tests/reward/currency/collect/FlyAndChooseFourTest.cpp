@@ -217,8 +217,8 @@ TEST_F(FlyAndChooseFourTest, TestPanelFollowsTheStatusAndGrantsFifty) {
   demo->demoPanel->FindChild("Btn9")->GetComponent<engine::Button>()->Press();
   EXPECT_NEAR(CurrencyManager::GetCash(ui::CurrencyName::Amazon), before + 50.0f, 1e-4f);
   EXPECT_FLOAT_EQ(CurrencyManager::GetDisplayCash(ui::CurrencyName::Amazon), before + 50.0f);
-  demo->OnAddVideoBtnClick();
-  EXPECT_TRUE(log.Contains("Test panel: AddTaskCount(WatchVideo, 50) is not available yet"));
+  demo->OnSkipThreeDayBtnClick();
+  EXPECT_TRUE(log.Contains("Test panel: SkipToTargetTime is not available yet"));
 }
 
 }  // namespace

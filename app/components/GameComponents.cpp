@@ -13,6 +13,7 @@
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
+  reward::RegisterRewardRedeemComponents();
 }
 
 }  // namespace app

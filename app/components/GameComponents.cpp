@@ -14,6 +14,7 @@
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
+#include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
+  reward::RegisterTaskComponents();
   reward::RegisterRewardRedeemComponents();
 }
 

@@ -19,13 +19,8 @@ namespace {
 // The live task of a sub-task record, with the active-day counter read first; null (and an
 // error) for an id without a task.
 RdmTask* LiveTask(const std::string& id) {
-  RdmTaskManager* manager = RdmTaskManager::Instance.Get();
-  if (!manager) return nullptr;
-  RdmTask* task = manager->FindTask(id);
-  if (!task) {
-    engine::Log::Error("Redeem card: no task \"" + id + "\"");
-    return nullptr;
-  }
+  RdmTask* task = RdmTaskManager::GetTask(id);  // logs an unknown id
+  if (!task) return nullptr;
   if (task->type == RdmTaskType::ActiveDay) task->currentCount = RdmNS::RdmApi::GetDayActive();
   return task;
 }
@@ -146,7 +141,7 @@ void RdmRedeemCardConfigManager::UpdateTaskTarget(ui::CurrencyName currency) {
       const RdmTaskType type = TaskTypeOfCondition(condition.name.value_or(""));
       for (const RdmTaskConfig& sub : card->taskGroupConfig.subTaskConfigs)
         if (sub.type == type)
-          if (RdmTask* task = tasks->FindTask(sub.id)) task->targetCount = static_cast<int>(condition.value);
+          if (RdmTask* task = RdmTaskManager::GetTask(sub.id)) task->targetCount = static_cast<int>(condition.value);
     }
   }
 }

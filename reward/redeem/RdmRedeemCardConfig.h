@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "reward/tasks/RdmTaskGroupConfig.h"
+#include "reward/tasks/RdmTaskConfig.h"
 #include "reward/tasks/RdmTask.h"
 #include "sdk/rdm/RdmConfig.h"
 #include "ui/CurrencyName.h"

@@ -10,6 +10,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/TypeBuilder.h"
 #include "sdk/rdm/RdmBase.h"
+#include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskDateTime.h"
 #include "sdk/rdm/RdmSdk.h"
 
 namespace reward {
@@ -25,7 +27,7 @@ struct ClockState {
   bool started = false;
   RdmTimeManager::TimePoint now;
   double carry = 0.0;  // frame time not yet whole milliseconds
-  std::optional<RdmTimeManager::TimePoint> target;
+  std::optional<platform::LocalDateTime> target;
   std::string remainText = "0:0:0";
   bool requesting = false;
   bool serverTime = false;
@@ -37,10 +39,10 @@ ClockState& State() {
   return state;
 }
 
-void StoreTarget(RdmTimeManager::TimePoint target) {
+void StoreTarget(const platform::LocalDateTime& target) {
   State().target = target;
   engine::Prefs& prefs = engine::Prefs::Shared();
-  prefs.SetString(RdmTimeManager::TargetTimePrefKey, RdmTimeManager::FormatDeviceTime(target));
+  prefs.SetString(RdmTimeManager::TargetTimePrefKey, FormatTaskDateTime(target));
   prefs.Save();
 }
 
@@ -50,19 +52,21 @@ void RdmTimeManager::Register(engine::TypeBuilder<RdmTimeManager>&) {}
 
 RdmTimeManager::TimePoint RdmTimeManager::NowTime() {
   const ClockState& s = State();
-  return s.started ? s.now : RdmNS::RdmClock::Now();
+  return s.started ? s.now : FromLocal(platform::LocalClock::Now());
 }
+
+platform::LocalDateTime RdmTimeManager::NowLocal() { return ToLocal(NowTime()); }
 
 bool RdmTimeManager::HasServerTime() { return State().serverTime; }
 
 bool RdmTimeManager::IsReachTargetTime() {
   const ClockState& s = State();
-  return !s.target || *s.target <= NowTime();
+  return !s.target || SecondsBetween(NowLocal(), *s.target) <= 0;
 }
 
 const std::string& RdmTimeManager::RemainToTargetTimeStr() { return State().remainText; }
 
-void RdmTimeManager::SkipToTargetTime() { StoreTarget(RdmNS::RdmClock::Now()); }
+void RdmTimeManager::SkipToTargetTime() { StoreTarget(platform::LocalClock::Now()); }
 
 void RdmTimeManager::ResetForTests() { State() = ClockState{}; }
 
@@ -70,15 +74,17 @@ void RdmTimeManager::Awake() {
   Instance = this;
   ClockState& s = State();
   s.started = true;
-  s.now = RdmNS::RdmClock::Now();
+  s.now = FromLocal(platform::LocalClock::Now());
   s.carry = 0.0;
   s.requesting = false;
   s.retryIn = -1.0f;
   const std::string stored = engine::Prefs::Shared().GetString(TargetTimePrefKey, "");
-  s.target = stored.empty() ? std::nullopt : ParseDeviceTime(stored);
+  s.target = stored.empty() ? std::nullopt : ParseTaskDateTime(stored);
   if (!stored.empty() && !s.target) engine::Log::Error("RdmTimeManager: unreadable " + std::string(TargetTimePrefKey));
   // Not stored until a time is known from the service.
-  if (!s.target) s.target = s.now + std::chrono::hours(24);
+  if (!s.target) s.target = ToLocal(s.now).AddDays(1);
+  // New delivery orders take their deadline from this clock.
+  RdmTaskManager::SetOrderClock([] { return NowLocal(); });
 }
 
 void RdmTimeManager::Start() { GetNowTime(); }
@@ -88,7 +94,10 @@ void RdmTimeManager::OnApplicationFocus(bool hasFocus) {
 }
 
 void RdmTimeManager::OnDestroy() {
-  if (Instance.Get() == this) Instance = nullptr;
+  if (Instance.Get() == this) {
+    Instance = nullptr;
+    RdmTaskManager::SetOrderClock(nullptr);
+  }
   State().requesting = false;
 }
 
@@ -122,7 +131,7 @@ void RdmTimeManager::OnTime(int64_t seconds) {
   s.now = RdmNS::RdmBase::FromTimestamp(seconds);
   s.carry = 0.0;
   s.serverTime = true;
-  if (!engine::Prefs::Shared().HasKey(TargetTimePrefKey)) StoreTarget(s.now + std::chrono::hours(24));
+  if (!engine::Prefs::Shared().HasKey(TargetTimePrefKey)) StoreTarget(ToLocal(s.now).AddDays(1));
 }
 
 void RdmTimeManager::OnTimeFailed(int64_t code, const std::string& message) {
@@ -144,47 +153,38 @@ void RdmTimeManager::Update() {
     s.retryIn -= GetTime().UnscaledDeltaTime();
     if (s.retryIn < 0.0f) GetNowTime();
   }
-  s.remainText = RemainText(s.target.value_or(s.now), s.now);
+  s.remainText = RemainText(s.target.value_or(ToLocal(s.now)));
 }
 
-std::string RdmTimeManager::RemainText(TimePoint target, TimePoint now, bool* timedOut) {
-  const int64_t ms = std::chrono::duration_cast<Millis>(target - now).count();
-  const int64_t totalSeconds = ms / 1000;  // toward zero
-  const int64_t hours = totalSeconds / 3600;
-  const int64_t minutes = (totalSeconds / 60) % 60;
-  const int64_t seconds = totalSeconds % 60;
+std::string RdmTimeManager::RemainText(long long totalSeconds, bool* timedOut) {
+  const long long hours = totalSeconds / 3600;  // toward zero, like every part
+  const long long minutes = (totalSeconds / 60) % 60;
+  const long long seconds = totalSeconds % 60;
   if (timedOut) *timedOut = hours < 0 || minutes < 0 || seconds < 0;
   return std::to_string(hours) + ":" + std::to_string(minutes) + ":" + std::to_string(seconds);
 }
 
-std::string RdmTimeManager::FormatDeviceTime(TimePoint time) {
-  const std::time_t t = Clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(time));
-  std::tm local{};
-  localtime_r(&t, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y/%m/%d %H:%M:%S", &local);
-  return buffer;
+std::string RdmTimeManager::RemainText(const platform::LocalDateTime& target, bool* timedOut) {
+  return RemainText(SecondsBetween(NowLocal(), target), timedOut);
 }
 
-std::optional<RdmTimeManager::TimePoint> RdmTimeManager::ParseDeviceTime(const std::string& text) {
+platform::LocalDateTime RdmTimeManager::ToLocal(TimePoint time) {
+  const std::time_t t = Clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
   std::tm local{};
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &year, &month, &day, &hour, &minute, &second, &tail) != 6)
-    return std::nullopt;
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-      second < 0 || second > 60)
-    return std::nullopt;
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
+  localtime_r(&t, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+RdmTimeManager::TimePoint RdmTimeManager::FromLocal(const platform::LocalDateTime& l) {
+  std::tm local{};
+  local.tm_year = l.year - 1900;
+  local.tm_mon = l.month - 1;
+  local.tm_mday = l.day;
+  local.tm_hour = l.hour;
+  local.tm_min = l.minute;
+  local.tm_sec = l.second;
   local.tm_isdst = -1;
-  const std::time_t t = std::mktime(&local);
-  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
-  return Clock::from_time_t(t);
+  return Clock::from_time_t(std::mktime(&local));
 }
 
 }  // namespace reward

@@ -5,8 +5,9 @@
 // runs on with game time in between. Moving the device clock therefore moves no deadline once
 // the service has answered.
 //
-// All state is static: one clock for the run. Deadlines are written as device-local date and
-// time text ("2026/12/25 10:00:00") and read back with the same format.
+// All state is static: one clock for the run. Deadlines are device-local date and time
+// (platform::LocalDateTime, stored as the task manager's date-and-time text); the task manager's
+// order clock is this clock while a manager lives.
 
 #include <chrono>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "platform/notifications/LocalDateTime.h"
 #include "sdk/rdm/RdmTime.h"
 
 namespace engine {
@@ -31,8 +33,9 @@ class RdmTimeManager : public engine::Component {
 
   static engine::Handle<RdmTimeManager> Instance;
 
-  // The game clock; the device clock (RdmNS::RdmClock) until a manager exists.
+  // The game clock; the device's local clock (platform::LocalClock) until a manager exists.
   static TimePoint NowTime();
+  static platform::LocalDateTime NowLocal();
   static bool IsReachTargetTime();
   static const std::string& RemainToTargetTimeStr();
   // Sets the target moment to the device's current time and stores it (test panel).
@@ -43,11 +46,13 @@ class RdmTimeManager : public engine::Component {
   // Sends a time request unless one is in flight; cancels a pending retry.
   void GetNowTime();
 
-  // "H:M:S" of target - now in total hours, minutes and seconds, each truncated toward zero
-  // and written without leading zeros (71:5:9); `timedOut` is set when any part is negative.
-  static std::string RemainText(TimePoint target, TimePoint now, bool* timedOut = nullptr);
-  static std::string FormatDeviceTime(TimePoint time);
-  static std::optional<TimePoint> ParseDeviceTime(const std::string& text);
+  // "H:M:S" of `seconds` in total hours, minutes and seconds, each truncated toward zero and
+  // written without leading zeros (71:5:9); `timedOut` is set when any part is negative.
+  static std::string RemainText(long long seconds, bool* timedOut = nullptr);
+  // The remaining time from the game clock to a local deadline.
+  static std::string RemainText(const platform::LocalDateTime& target, bool* timedOut = nullptr);
+  static platform::LocalDateTime ToLocal(TimePoint time);
+  static TimePoint FromLocal(const platform::LocalDateTime& local);
 
   // Forgets the clock (tests; a new run in the same process).
   static void ResetForTests();

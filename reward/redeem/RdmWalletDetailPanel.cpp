@@ -114,7 +114,7 @@ void RdmWalletDetailPanel::LShow() {
         break;
       }
       copy->SetActive(true);
-      card->wallet = engine::Handle<RdmWalletDetailPanel>(this);
+      card->wallet = engine::Handle<ui::UIPanel>(this);
       card->InitCard(items[i], _currencyConfig.currencyName, static_cast<int>(i));
       _redeemCardUis.emplace_back(card);
     }

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "reward/currency/CurrencyManager.h"
+#include "reward/redeem/RedeemCardUI.h"
 #include "ui/UIPanel.h"
 #include "ui/UIPanelComponents.h"
 
@@ -22,8 +23,6 @@ class TypeBuilder;
 }
 
 namespace reward {
-
-class RedeemCardUI;
 
 class RdmWalletDetailPanelComponents : public ui::UIPanel, public ui::IUIPanelComponents {
  public:

@@ -109,7 +109,7 @@ void RedeemCardDetailPanel::LShow() {
       addRow(_cardConfig->DefaultTask());
       RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
       for (const RdmTaskConfig& sub : _cardConfig->taskGroupConfig.subTaskConfigs) {
-        RdmTask* task = tasks ? tasks->FindTask(sub.id) : nullptr;
+        RdmTask* task = tasks ? RdmTaskManager::GetTask(sub.id) : nullptr;
         if (!task) {
           engine::Log::Error("Card detail panel: no task \"" + sub.id + "\"");
           continue;

@@ -72,7 +72,7 @@ void RedeemCardUI::SetCountDownTaskState(int state) const {
 RedeemActiveTask* RedeemCardUI::ActiveTask() const {
   if (!_hasOrder) return nullptr;
   RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
-  return tasks ? &tasks->GetActiveOrderTask(_currency, _index) : nullptr;
+  return tasks ? tasks->FindActiveOrderTask(_currency, _index) : nullptr;
 }
 
 RedeemCardUI& RedeemCardUI::InitCard(const RdmNS::RdmItem& item, ui::CurrencyName currency, int index) {
@@ -83,8 +83,9 @@ RedeemCardUI& RedeemCardUI::InitCard(const RdmNS::RdmItem& item, ui::CurrencyNam
   if (!_cardConfig)
     engine::Log::Error("Redeem card: no card record for " + std::string(ui::CurrencyNameText(currency)) + " item " +
                        std::to_string(index));
-  _hasOrder = GetCountDownTaskState() == 1 && RdmTaskManager::Instance.Get();
-  if (_hasOrder) ActiveTask();  // fetched, or created when none is stored
+  RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
+  _hasOrder = GetCountDownTaskState() == 1 && tasks;
+  if (_hasOrder) tasks->GetActiveOrderTask(_currency, _index);  // fetched, or created when none is stored
   return UpdateInfo();
 }
 
@@ -199,7 +200,7 @@ void RedeemCardUI::OpenOrder() {
   MoveTrueBalance(-_item.value);
   SetHeld(true);
   UpdateInfo();
-  if (RdmWalletDetailPanel* w = wallet.Get()) w->UpdateCardInfo();
+  if (auto* w = dynamic_cast<RdmWalletDetailPanel*>(wallet.Get())) w->UpdateCardInfo();
 }
 
 void RedeemCardUI::CloseOrder() {
@@ -217,9 +218,8 @@ void RedeemCardUI::Update() {
   RedeemActiveTask* task = ActiveTask();
   if (!task) return;
   bool timedOut = false;
-  const std::optional<RdmTimeManager::TimePoint> deadline = RdmTimeManager::ParseDeviceTime(task->targetTimeStr);
-  const std::string remain =
-      RdmTimeManager::RemainText(deadline.value_or(RdmTimeManager::NowTime()), RdmTimeManager::NowTime(), &timedOut);
+  const std::optional<platform::LocalDateTime> deadline = task->TargetTime();
+  const std::string remain = RdmTimeManager::RemainText(deadline.value_or(RdmTimeManager::NowLocal()), &timedOut);
   const int target = task->TargetCount();
   const int count = task->currentCount;
   SetText(orderDeliveryTimeText.Get(),
@@ -249,7 +249,7 @@ void RedeemCardUI::Update() {
     if (IsHeld()) MoveTrueBalance(_item.value);
     SetHeld(false);
     UpdateInfo();
-    if (RdmWalletDetailPanel* w = wallet.Get()) w->UpdateCardInfo();
+    if (auto* w = dynamic_cast<RdmWalletDetailPanel*>(wallet.Get())) w->UpdateCardInfo();
   }
 }
 
@@ -289,7 +289,7 @@ void RedeemCardUI::OrderAccepted(const std::string& requestId) {
   CurrencyManager::SyncTheDisplayCurrencyToTrue(_currency);
   ShowWaiting(false);
   UpdateInfo();
-  if (RdmWalletDetailPanel* w = wallet.Get()) w->UpdateCardInfo();
+  if (auto* w = dynamic_cast<RdmWalletDetailPanel*>(wallet.Get())) w->UpdateCardInfo();
   ShowResult({_currency, SubmitResultType::SubmitSuccess, requestId});
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/rdm/RdmConfig.h"
 #include "ui/CurrencyName.h"
+#include "ui/UIPanel.h"
 
 namespace engine {
 template <class T>
@@ -29,7 +30,6 @@ namespace reward {
 
 struct RdmRedeemCardConfig;
 struct RedeemActiveTask;
-class RdmWalletDetailPanel;
 
 class RedeemCardUI : public engine::Component {
  public:
@@ -43,8 +43,8 @@ class RedeemCardUI : public engine::Component {
   engine::Handle<engine::Text> progressFillText;
   engine::Handle<engine::Image> taskProgressFillImage;
   engine::Handle<engine::Text> successRedeemText;
-  // The wallet that holds the card; set when the wallet creates it.
-  engine::Handle<RdmWalletDetailPanel> wallet;
+  // The wallet that holds the card (an RdmWalletDetailPanel); set when the wallet creates it.
+  engine::Handle<ui::UIPanel> wallet;
 
   RedeemCardUI& InitCard(const RdmNS::RdmItem& item, ui::CurrencyName currency, int index);
   RedeemCardUI& UpdateInfo();

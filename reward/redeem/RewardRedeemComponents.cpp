@@ -2,20 +2,46 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
+#include "reward/currency/RdmSdkManager.h"
+#include "reward/redeem/CardSubTaskProgressUI.h"
 #include "reward/redeem/MockRedeemedCustomerManager.h"
+#include "reward/redeem/RdmEntryCenterPanel.h"
+#include "reward/redeem/RdmRedeemCardConfig.h"
 #include "reward/redeem/RdmRedeemManager.h"
 #include "reward/redeem/RdmTimeManager.h"
+#include "reward/redeem/RdmWalletDetailPanel.h"
+#include "reward/redeem/RdmWalletEntryBtn.h"
+#include "reward/redeem/RedeemCardDetailPanel.h"
+#include "reward/redeem/RedeemCardUI.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/redeem/WaitingPanel.h"
+#include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskComponents.h"
 #include "ui/PanelComponents.h"
 
 namespace reward {
 
+namespace {
+
+void ShowEntryCentre() {
+  try {
+    RdmEntryCenterPanel::ShowPanel();
+  } catch (const ui::MissingPanelError&) {
+    // Logged by the registry.
+  }
+}
+
+}  // namespace
+
 void RegisterRewardRedeemComponents() {
+  RdmSdkManager::Hooks& hooks = RdmSdkManager::GetHooks();
+  hooks.showRewardEntryCentre = &ShowEntryCentre;
+  hooks.showWalletPanel = &RdmWalletEntryBtn::ShowWallet;
   if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
+  if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
   ui::RegisterPanelComponents();
   engine::RegisterEnum<SubmitResultType>("SubmitResultType", {{"EmailError", SubmitResultType::EmailError},
                                                               {"AccountError", SubmitResultType::AccountError},
@@ -31,6 +57,14 @@ void RegisterRewardRedeemComponents() {
   engine::RegisterType<SubmitAddressInfoPanel>("SubmitAddressInfoPanel");
   engine::RegisterType<SubmitResultPanel>("SubmitResultPanel");
   engine::RegisterType<WaitingPanel>("WaitingPanel");
+  engine::RegisterRecord<RdmRedeemCardConfig>("RdmRedeemCardConfig");
+  engine::RegisterType<RdmRedeemCardConfigManager>("RdmRedeemCardConfigManager");
+  engine::RegisterType<RdmWalletDetailPanel>("RdmWalletDetailPanel");
+  engine::RegisterType<RedeemCardUI>("RedeemCardUI");
+  engine::RegisterType<RedeemCardDetailPanel>("RedeemCardDetailPanel");
+  engine::RegisterType<CardSubTaskProgressUI>("CardSubTaskProgressUI");
+  engine::RegisterType<RdmWalletEntryBtn>("RdmWalletEntryBtn");
+  engine::RegisterType<RdmEntryCenterPanel>("RdmEntryCenterPanel");
 }
 
 }  // namespace reward

@@ -24,6 +24,7 @@ namespace {
 
 const engine::Color kWhite = engine::Color::White();
 const engine::Color kGrey = engine::Color::FromRgba8(160, 160, 160);
+const engine::Color kGreyLabel = engine::Color::FromRgba8(110, 104, 96);
 
 void ShowWaiting(bool shown) {
   try {
@@ -122,7 +123,7 @@ RedeemCardUI& RedeemCardUI::UpdateInfo() {
   const bool ready = _cardConfig && _cardConfig->IsCashComplete() && _cardConfig->IsFunded();
   if (engine::Button* b = button.Get()) b->interactable = ready;
   if (engine::Image* back = redeemBtnBack.Get()) back->color = ready ? kWhite : kGrey;
-  if (engine::Text* label = buttonText.Get()) label->color = ready ? kWhite : kGrey;
+  if (engine::Text* label = buttonText.Get()) label->color = ready ? kWhite : kGreyLabel;
   return *this;
 }
 

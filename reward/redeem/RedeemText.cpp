@@ -29,7 +29,18 @@ std::string FormatText(const std::string& pattern, std::initializer_list<std::st
   return out;
 }
 
-std::string RedeemText(const char*, const char* english, std::initializer_list<std::string> args) {
+namespace {
+RedeemTextSource& Source() {
+  static RedeemTextSource source;
+  return source;
+}
+}  // namespace
+
+void SetRedeemTextSource(RedeemTextSource source) { Source() = std::move(source); }
+
+std::string RedeemText(const char* key, const char* english, std::initializer_list<std::string> args) {
+  if (const RedeemTextSource& source = Source())
+    if (std::optional<std::string> text = source(key)) return FormatText(*text, args);
   return FormatText(english, args);
 }
 

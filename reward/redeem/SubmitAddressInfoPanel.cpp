@@ -54,6 +54,19 @@ void SubmitAddressInfoPanel::LShow() {
   UIPanel::LShow();
   SetText(TitleText(), RedeemText("Redeem.Address.Title", "SHIPPING ADDRESS"));
   SetText(DesText(), RedeemText("Redeem.Address.Des", "Please enter the address your prize is sent to."));
+  const std::pair<const char*, std::string> labels[] = {
+      {"NameInput", RedeemText("Redeem.Address.Name", "Name")},
+      {"PhoneNumberInput", RedeemText("Redeem.Address.Phone", "Phone number")},
+      {"EmailInput", RedeemText("Redeem.Account.Email", "Email")},
+      {"AddressLine1Input", RedeemText("Redeem.Address.Line1", "Address line 1")},
+      {"AddressLine2Input", RedeemText("Redeem.Address.Line2", "Address line 2")},
+      {"CityInput", RedeemText("Redeem.Address.City", "City")}};
+  for (const auto& [name, label] : labels)
+    for (const char* part : {"Label", "Placeholder"})
+      if (engine::GameObject* go = GetGameObject().FindChild(std::string("Back/") + name + "/" + name + part))
+        SetText(go->GetComponent<engine::Text>(), label);
+  if (engine::GameObject* go = GetGameObject().FindChild("Back/SubmitBtn/SubmitBtnText"))
+    SetText(go->GetComponent<engine::Text>(), RedeemText("Redeem.Account.Submit", "SUBMIT"));
   RedeemAddress stored;
   if (RdmRedeemManager* manager = RdmRedeemManager::Instance.Get()) stored = manager->Address();
   auto fill = [](engine::Handle<engine::InputField>& field, const std::optional<std::string>& text) {

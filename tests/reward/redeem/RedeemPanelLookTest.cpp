@@ -164,7 +164,7 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Step(0.7);
   ui::RdmReusePanelManager::GetPanel<RdmWalletDetailPanel>(CurrencyName::PayPal).Hide();
   Step(0.7);
-  for (CurrencyName c : {CurrencyName::Amazon, CurrencyName::iPhone12}) Give(c, 99999.99f);
+  for (CurrencyName c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12}) Give(c, 99999.99f);
   Step(0.2);
   for (const char* name : {"Amazon", "iPhone12"}) {
     engine::GameObject* label = hud->FindChild(std::string(name) + "Holder/" + name + "Label");
@@ -178,6 +178,13 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
     const float plusStart = width * 266.0f / 320.0f - width / 2.0f;
     EXPECT_LT(textEnd, plusStart) << name << " " << text->text;
     EXPECT_LE(text->PreferredSize().y, box->Size().y);
+  }
+  // The entry strip's balances stay inside their buttons.
+  for (const char* entry : {"PayPalCardEntryBtn/PayPalBalance", "AmazonCardEntryBtn/AmazonBalance"}) {
+    auto* text = At<engine::Text>(std::string("RdmEntryCenterPanel/") + entry);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->text.find("99999.99"), std::string::npos) << text->text;
+    EXPECT_LE(text->PreferredSize().x, 136.0f) << entry;
   }
   Shot("hud_labels");
 }

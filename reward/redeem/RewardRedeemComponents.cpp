@@ -3,6 +3,8 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
 #include "reward/currency/RdmSdkManager.h"
+#include "reward/currency/collect/RdmSolutionDemoManager.h"
+#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/CardSubTaskProgressUI.h"
 #include "reward/redeem/MockRedeemedCustomerManager.h"
 #include "reward/redeem/RdmEntryCenterPanel.h"
@@ -40,6 +42,16 @@ void RegisterRewardRedeemComponents() {
   RdmSdkManager::Hooks& hooks = RdmSdkManager::GetHooks();
   hooks.showRewardEntryCentre = &ShowEntryCentre;
   hooks.showWalletPanel = &RdmWalletEntryBtn::ShowWallet;
+  RdmSolutionDemoManager::Hooks& test = RdmSolutionDemoManager::GetHooks();
+  auto add = [](RdmTaskType type) {
+    return [type](int count) {
+      if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(type, count);
+    };
+  };
+  test.addPassLevel = add(RdmTaskType::PassLevel);
+  test.addActiveDay = add(RdmTaskType::ActiveDay);
+  test.addWatchVideo = add(RdmTaskType::WatchVideo);
+  test.skipToTargetTime = &RdmTimeManager::SkipToTargetTime;
   if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
   if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
   ui::RegisterPanelComponents();
@@ -65,6 +77,7 @@ void RegisterRewardRedeemComponents() {
   engine::RegisterType<CardSubTaskProgressUI>("CardSubTaskProgressUI");
   engine::RegisterType<RdmWalletEntryBtn>("RdmWalletEntryBtn");
   engine::RegisterType<RdmEntryCenterPanel>("RdmEntryCenterPanel");
+  engine::RegisterType<RdmTestPanelEntry>("RdmTestPanelEntry");
 }
 
 }  // namespace reward

@@ -77,10 +77,27 @@ void RdmSolutionDemoManager::OnChooseFourBtnClick() {
   } catch (const ui::MissingPanelError&) {
   }
 }
-void RdmSolutionDemoManager::OnAddPassLevelBtnClick() { NotAvailableYet("AddTaskCount(PassLevel, 100)"); }
-void RdmSolutionDemoManager::OnAddSignBtnClick() { NotAvailableYet("AddTaskCount(ActiveDay, 1)"); }
-void RdmSolutionDemoManager::OnAddVideoBtnClick() { NotAvailableYet("AddTaskCount(WatchVideo, 50)"); }
-void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() { NotAvailableYet("SkipToTargetTime"); }
+RdmSolutionDemoManager::Hooks& RdmSolutionDemoManager::GetHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+void RdmSolutionDemoManager::OnAddPassLevelBtnClick() {
+  if (const auto& add = GetHooks().addPassLevel) add(100);
+  else NotAvailableYet("AddTaskCount(PassLevel, 100)");
+}
+void RdmSolutionDemoManager::OnAddSignBtnClick() {
+  if (const auto& add = GetHooks().addActiveDay) add(1);
+  else NotAvailableYet("AddTaskCount(ActiveDay, 1)");
+}
+void RdmSolutionDemoManager::OnAddVideoBtnClick() {
+  if (const auto& add = GetHooks().addWatchVideo) add(50);
+  else NotAvailableYet("AddTaskCount(WatchVideo, 50)");
+}
+void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() {
+  if (const auto& skip = GetHooks().skipToTargetTime) skip();
+  else NotAvailableYet("SkipToTargetTime");
+}
 
 void RdmSolutionDemoManager::Grant(ui::CurrencyName currency, RdmEventName eventName) {
   RdmNS::CanShowResult result = RdmSdkManager::GetCanShowResult(currency, eventName);

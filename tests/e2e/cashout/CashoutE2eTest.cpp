@@ -39,6 +39,7 @@
 #include "reward/redeem/RedeemCardUI.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/RedeemActiveTask.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
@@ -303,6 +304,46 @@ TEST_F(CashoutE2e, ServiceDownSaysTheServerIsNotRespondingAndKeepsTheBalance) {
   EXPECT_EQ(reward::RdmRedeemManager::Instance->GetAccount(ui::CurrencyName::PayPal).email, "player@example.com");
   driver->StepSeconds(0.6);
   EXPECT_TRUE(ButtonAt(kLayer + "RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
+}
+
+// The delivery-order path of gift cards: the value is held while the order runs, and the
+// completed order reaches the service as a redeem request for the card's item.
+TEST_F(CashoutE2e, CompletedDeliveryOrderIsSentToTheService) {
+  StartGame();
+  Press(kLayer + "RdmWalletDetailPanelPayPal/Back/TopLayout/CloseBtn");
+  RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, "Amazon", 60.0f);
+  reward::CurrencyManager::SyncTheDisplayCurrencyToTrue(ui::CurrencyName::Amazon);
+  Press("Canvas/HUD/HudBalanceLabels/AmazonHolder/AmazonLabel");
+  const std::string wallet = kLayer + "RdmWalletDetailPanelAmazon";
+  ASSERT_TRUE(Shown(wallet));
+  engine::GameObject* layout = Find(wallet + "/Back/RedeemCardScroll/RedeemCardLayout");
+  ASSERT_NE(layout, nullptr);
+  ASSERT_EQ(layout->Children().size(), 2u);
+  reward::RedeemCardUI* card = layout->Children()[0]->GetComponent<reward::RedeemCardUI>();
+  card->button->Press();
+  driver->StepSeconds(0.6);
+  Type(kLayer + "SubmitAccountInfoPanel/Back/AccountInput", "gift@example.com");
+  Type(kLayer + "SubmitAccountInfoPanel/Back/EmailInput", "gift@example.com");
+  Press(kLayer + "SubmitAccountInfoPanel/Back/SubmitBtn");
+  ASSERT_NE(card->ActiveTask(), nullptr);
+  EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::Amazon), 10.0f);
+  const int target = card->ActiveTask()->TargetCount();
+  EXPECT_EQ(target, 10);  // the shipped rules' "show_ad_number" of the first gift card
+  EXPECT_TRUE(Submissions().empty());
+  for (int i = 0; i < target; ++i) reward::RdmTaskManager::Instance->AddTaskCount(reward::RdmTaskType::WatchVideo, 1);
+  const std::string result = kLayer + "SubmitResultPanel";
+  ASSERT_TRUE(driver->StepUntil([&] { return Shown(result); }, 2000));
+  EXPECT_EQ(TextAt(result + "/Back/Title"), "SUBMITTED");
+  const std::string idText = TextAt(result + "/Back/Id");
+  EXPECT_TRUE(std::regex_match(idText, std::regex("ID:[0-9]{6,}"))) << idText;
+  EXPECT_EQ(card->ActiveTask(), nullptr);
+  EXPECT_EQ(card->successRedeemText->text, "REDEEMED\n" + idText);
+  EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::Amazon), 10.0f);
+  std::vector<std::string> rows = Submissions();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find("\tAmazon\tAmazon 50\t50\t60\tgift@example.com\tgift@example.com\t" + idText.substr(3)),
+            std::string::npos)
+      << rows[0];
 }
 
 }  // namespace

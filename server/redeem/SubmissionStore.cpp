@@ -197,23 +197,7 @@ SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request,
   };
   std::vector<DbRow> inserted = decline ? insert("declined", *decline) : insert("pending", "");
   if (!decline && inserted.empty()) {
-    // The only unique rule a new row can break: this device already waits on this item. From
-    // the same account and e-mail that is the client sending its request again after the answer
-    // was lost (its counters, and so its bytes, may have moved on): it gets the waiting
-    // request's answer and nothing new is recorded.
-    auto waiting = db.Query(
-        "SELECT id, answer FROM submissions WHERE game_id = ? AND device_id = ? AND item_currency = ? AND "
-        "item_name = ? AND status = 'pending' AND account = ? AND email = ?",
-        {request.gameId, request.deviceId, request.itemCurrency, request.itemName, request.account, request.email});
-    if (!waiting.empty() && waiting[0][0] && waiting[0][1]) {
-      SubmitOutcome resent;
-      resent.submissionId = std::stoll(*waiting[0][0]);
-      resent.status = "pending";
-      resent.answer = *waiting[0][1];
-      resent.duplicate = true;
-      db.Execute("UPDATE submission_requests SET submission_id = ? WHERE digest = ?", {resent.submissionId, digest});
-      return resent;
-    }
+    // The only unique rule a new row can break: this device already waits on this item.
     decline = kDeclinePending;
     inserted = insert("declined", *decline);
   }

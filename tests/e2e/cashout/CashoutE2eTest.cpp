@@ -44,6 +44,9 @@
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmSdk.h"
+#include "sdk/rdm/RdmBase.h"
+#include "sdk/rdm/RdmCallbackManager.h"
+#include "tests/server/support/HttpClient.h"
 #include "tests/server/support/ServiceProcess.h"
 #include "tests/server/support/Subprocess.h"
 
@@ -245,6 +248,11 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   EXPECT_FALSE(Shown(result));
 
   Type(account + "EmailInput", "player@example.com");
+  // The bytes the client is about to send, to send them again below.
+  const RdmNS::RdmItem* item = reward::RdmSdkManager::GetTargetRdmItem(ui::CurrencyName::PayPal, 0);
+  ASSERT_NE(item, nullptr);
+  const std::string sentBody = RdmNS::RdmSdk::GetInstance()->rdmCallbackManager->RequestBody(
+      "player@example.com", "player@example.com", *item);
   ButtonAt(account + "SubmitBtn")->Press();
   // The waiting panel covers the screen once the account panel has closed, until the answer.
   bool waited = false;
@@ -272,15 +280,15 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
 
   // The client sends the same request again (its answer lost on the way): still one submission,
   // answered with the same ID.
-  const RdmNS::RdmItem* item = reward::RdmSdkManager::GetTargetRdmItem(ui::CurrencyName::PayPal, 0);
-  ASSERT_NE(item, nullptr);
-  RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, "PayPal", 100.0f);
-  std::optional<std::string> resentId;
-  RdmNS::RdmApi::SendReviewByItem(
-      "player@example.com", "player@example.com", *item, [&](const std::string& id, int32_t) { resentId = id; },
-      [&](int64_t code, const std::string& message) { ADD_FAILURE() << code << " " << message; });
-  ASSERT_TRUE(driver->StepUntil([&] { return resentId.has_value(); }, 2000));
-  EXPECT_EQ("ID:" + *resentId, idText);
+  server::test::HttpClient http;
+  const std::optional<std::string> encrypted = RdmNS::RdmBase::AesEncryptorBase64(sentBody, aesKey);
+  ASSERT_TRUE(encrypted);
+  const server::test::HttpResult again = http.Post(redeem->Url() + "/submitV2", *encrypted, {"Content-Type: text/plain"});
+  ASSERT_EQ(again.status, 200) << again.body;
+  const std::optional<std::string> answer = RdmNS::RdmBase::AesDecryptorBase64(again.body, aesKey);
+  ASSERT_TRUE(answer);
+  const nlohmann::json resent = nlohmann::json::parse(*answer, nullptr, false);
+  EXPECT_EQ("ID:" + resent["data"]["reviewId"].get<std::string>(), idText) << *answer;
   EXPECT_EQ(Submissions().size(), 1u);
 }
 

@@ -63,8 +63,7 @@ TEST_P(SubmitTest, DecisionsAndRecords) {
        kDeclineEmail},
       {"amount below value", with([](Submission& s) { s.amount = 99.99; s.itemName = "D"; }), kDeclineAmount},
       {"amount equal to value", with([](Submission& s) { s.amount = 100; s.itemName = "E"; }), std::nullopt},
-      {"same item still pending, another account",
-       with([](Submission& s) { s.achievementNonce = "2"; s.account = "other@example.com"; }), kDeclinePending},
+      {"same item still pending", with([](Submission& s) { s.achievementNonce = "2"; }), kDeclinePending},
       {"same item on another device", with([](Submission& s) { s.deviceId = "device-2"; }), std::nullopt},
       {"same item of another currency", with([](Submission& s) { s.itemCurrency = "Amazon"; }), std::nullopt},
   };
@@ -124,16 +123,6 @@ TEST_P(SubmitTest, IdenticalRetryGetsTheFirstAnswerAndRecordsNothing) {
     }
     EXPECT_EQ(store->Count(), count);
   }
-  // The client sending the request again after a lost answer, its counters moved on since: the
-  // waiting request's answer, and nothing recorded.
-  Submission resent = accepted;
-  resent.achievementNonce = "moved on";
-  WireAnswer again = PostRaw(client, server->Url("/submitV2"), Encrypt(resent.Json()));
-  ASSERT_TRUE(again.json) << again.raw;
-  WireAnswer first = PostRaw(client, server->Url("/submitV2"), Encrypt(accepted.Json()));
-  EXPECT_EQ(*again.json, *first.json);
-  EXPECT_EQ(store->Count(), 2);
-  EXPECT_EQ(PostRaw(client, server->Url("/submitV2"), Encrypt(resent.Json())).json, first.json);
   // The same request resent after a restart is still recognised: the claim is in the database.
   server->Restart();
   WireAnswer afterRestart = PostRaw(client, server->Url("/submitV2"), Encrypt(accepted.Json()));

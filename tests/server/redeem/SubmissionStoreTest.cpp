@@ -42,20 +42,14 @@ TEST_P(SubmissionStoreTest, DuplicateWindowIsTenMinutesFromTheFirstCopy) {
   EXPECT_EQ(lastMoment.submissionId, first.submissionId);
   EXPECT_EQ(store.Count(), 1);
 
-  // Ten minutes on it is a new request, but the same account still waits on the item: the
-  // client sending it again, answered with the waiting request's answer and not recorded.
+  // Ten minutes on it is a new request; the item is still pending, so it is declined.
   SubmitOutcome later = store.Submit(Request(), "digest-1", t0 + window);
-  EXPECT_EQ(later.answer, first.answer);
-  EXPECT_EQ(store.Count(), 1);
-  // Another account asking for the item this device waits on is declined, and its retries get
-  // that second answer.
-  SubmitRequest other = Request();
-  other.account = "other@example.com";
-  SubmitOutcome declined = store.Submit(other, "digest-2", t0 + window + 1);
-  EXPECT_EQ(declined.status, "declined");
-  EXPECT_NE(declined.answer.find(kDeclinePending), std::string::npos);
+  EXPECT_FALSE(later.duplicate);
+  EXPECT_EQ(later.status, "declined");
+  EXPECT_NE(later.answer.find(kDeclinePending), std::string::npos);
   EXPECT_EQ(store.Count(), 2);
-  EXPECT_EQ(store.Submit(other, "digest-2", t0 + window + 5).answer, declined.answer);
+  // ... and its retries get that second answer.
+  EXPECT_EQ(store.Submit(Request(), "digest-1", t0 + window + 5).answer, later.answer);
   EXPECT_EQ(store.Count(), 2);
 }
 

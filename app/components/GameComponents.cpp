@@ -16,6 +16,7 @@
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "reward/daily/DailyComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
 #include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents() {
   game::RegisterPropsComponents();
   reward::RegisterTaskComponents();
   Tarn::RegisterDailyComponents();
+  reward::RegisterRewardRedeemComponents();
 }
 
 }  // namespace app

@@ -142,14 +142,16 @@ void RdmSdkManager::OpenRdm(const std::shared_ptr<const RdmNS::RdmConfig>& confi
   std::vector<Callback> callbacks = OpenCallbacks();
   for (const Callback& callback : callbacks)
     if (callback) callback();
+  // The first wallet is spent only once it has really been shown, so a build without a wallet
+  // leaves it for a later one.
   engine::Prefs& prefs = engine::Prefs::Shared();
   if (prefs.GetInt(kFirstOpenRdmKey, 0) == 0) {
-    prefs.SetInt(kFirstOpenRdmKey, 1);
-    prefs.Save();
-    if (hooks.showWalletPanel)
-      hooks.showWalletPanel(ui::CurrencyName::PayPal);
-    else
+    if (hooks.showWalletPanel && hooks.showWalletPanel(ui::CurrencyName::PayPal)) {
+      prefs.SetInt(kFirstOpenRdmKey, 1);
+      prefs.Save();
+    } else {
       LogMissing("PayPal wallet panel");
+    }
   }
 }
 

@@ -54,8 +54,8 @@ class RdmSdkManager : public engine::Component {
     std::function<ui::UIPanel*(ui::CurrencyName)> collectPanelProvider;
     // Shows the reward entry centre.
     Callback showRewardEntryCentre;
-    // Shows the wallet panel of a currency with no arguments.
-    std::function<void(ui::CurrencyName)> showWalletPanel;
+    // Shows the wallet panel of a currency with no arguments; false when it could not be shown.
+    std::function<bool(ui::CurrencyName)> showWalletPanel;
     // RdmTaskManager::AddTaskCount(WatchVideo, count).
     std::function<void(int)> addWatchVideoTask;
   };

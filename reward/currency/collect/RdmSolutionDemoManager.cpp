@@ -77,16 +77,27 @@ void RdmSolutionDemoManager::OnChooseFourBtnClick() {
   } catch (const ui::MissingPanelError&) {
   }
 }
+RdmSolutionDemoManager::Hooks& RdmSolutionDemoManager::GetHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
 void RdmSolutionDemoManager::OnAddPassLevelBtnClick() {
-  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::PassLevel, 100);
+  if (const auto& add = GetHooks().addPassLevel) add(100);
+  else NotAvailableYet("AddTaskCount(PassLevel, 100)");
 }
 void RdmSolutionDemoManager::OnAddSignBtnClick() {
-  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::ActiveDay, 1);
+  if (const auto& add = GetHooks().addActiveDay) add(1);
+  else NotAvailableYet("AddTaskCount(ActiveDay, 1)");
 }
 void RdmSolutionDemoManager::OnAddVideoBtnClick() {
-  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::WatchVideo, 50);
+  if (const auto& add = GetHooks().addWatchVideo) add(50);
+  else NotAvailableYet("AddTaskCount(WatchVideo, 50)");
 }
-void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() { NotAvailableYet("SkipToTargetTime"); }
+void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() {
+  if (const auto& skip = GetHooks().skipToTargetTime) skip();
+  else NotAvailableYet("SkipToTargetTime");
+}
 
 void RdmSolutionDemoManager::Grant(ui::CurrencyName currency, RdmEventName eventName) {
   RdmNS::CanShowResult result = RdmSdkManager::GetCanShowResult(currency, eventName);

@@ -2,6 +2,8 @@
 // The developer test panel: shows the SDK status until the reward mode opens, then buttons that
 // exercise the reward flows.
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -18,6 +20,13 @@ namespace reward {
 
 class RdmSolutionDemoManager : public engine::Component {
  public:
+  // The counters and the clock of the task and redeem folders; set by them when they register.
+  struct Hooks {
+    std::function<void(int count)> addPassLevel, addActiveDay, addWatchVideo;
+    std::function<void()> skipToTargetTime;
+  };
+  static Hooks& GetHooks();
+
   engine::Handle<engine::GameObject> demoPanel;
   engine::Handle<engine::Text> text;
 

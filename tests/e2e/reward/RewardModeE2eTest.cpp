@@ -322,6 +322,12 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
   EXPECT_TRUE(reward::RdmSdkManager::IsFxOpen());
   WaitUntilLoaded();
+  // The first opening shows the PayPal wallet over the level; the player closes it.
+  const std::string firstWallet = "Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal";
+  ASSERT_TRUE(Shown(firstWallet));
+  driver->engine.FindByPath(firstWallet + "/Back/TopLayout/CloseBtn")->GetComponent<engine::Button>()->Press();
+  driver->StepSeconds(0.6);
+  ASSERT_FALSE(Shown(firstWallet));
 
   ASSERT_TRUE(SolveByReplay("level01_solve.json"));
   // The pass panel comes two seconds after the success; level 1 asks for the free reward.

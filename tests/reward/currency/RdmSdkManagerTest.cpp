@@ -113,6 +113,7 @@ TEST_F(RdmSdkManagerTest, FirstOpeningEverShowsTheWalletOnceAfterTheEntryCentre)
     RdmSdkManager::GetHooks().showRewardEntryCentre = [&] { order.push_back("entry"); };
     RdmSdkManager::GetHooks().showWalletPanel = [&](CurrencyName c) {
       order.push_back(std::string("wallet ") + std::string(ui::CurrencyNameText(c)));
+      return true;
     };
     RdmSdkManager::OnRdmOpen([&] {
       order.push_back("open callback, " +
@@ -131,12 +132,22 @@ TEST_F(RdmSdkManagerTest, FirstOpeningEverShowsTheWalletOnceAfterTheEntryCentre)
   EXPECT_EQ(order, (std::vector<std::string>{"entry", "open callback, 5 reminders"}));
 }
 
-TEST_F(RdmSdkManagerTest, UnlandedPanelsAreLoggedNoOpsAndTheWalletNoOpHappensOnce) {
+// A wallet that could not be shown does not spend the first opening: the next run shows it.
+TEST_F(RdmSdkManagerTest, UnsetHooksAreLoggedNoOpsAndAnUnshownWalletIsNotSpent) {
   Open();
+  EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 0);
   NewRun();
+  RdmSdkManager::GetHooks().showWalletPanel = [](CurrencyName) { return false; };
   Open();
-  EXPECT_EQ(capture.Count("RdmSdkManager: reward entry centre not available"), 2u);
-  EXPECT_EQ(capture.Count("RdmSdkManager: PayPal wallet panel not available"), 1u);
+  EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 0);
+  NewRun();
+  int shown = 0;
+  RdmSdkManager::GetHooks().showWalletPanel = [&](CurrencyName) { return ++shown > 0; };
+  Open();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 1);
+  EXPECT_EQ(capture.Count("RdmSdkManager: reward entry centre not available"), 3u);
+  EXPECT_EQ(capture.Count("RdmSdkManager: PayPal wallet panel not available"), 2u);
 }
 
 // The level flow reaches the reward mode through the game shell's door; with the bridge up it

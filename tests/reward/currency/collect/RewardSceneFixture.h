@@ -29,6 +29,7 @@
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmSdk.h"
@@ -83,6 +84,7 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
     ui::RegisterPanelComponents();
     RegisterRewardCurrencyComponents();
     RegisterRewardCollectComponents();
+    RegisterRewardRedeemComponents();  // the collect layer holds the redeem layer
     engine::TweenManager::Of(d.engine);
     CurrencyManager::ResetDisplayState();
     RdmSdkManager::ResetForTests();

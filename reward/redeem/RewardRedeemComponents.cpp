@@ -1,0 +1,83 @@
+#include "reward/redeem/RewardRedeemComponents.h"
+
+#include "engine/scene/TypeBuilder.h"
+#include "engine/scene/TypeRegistry.h"
+#include "reward/currency/RdmSdkManager.h"
+#include "reward/currency/collect/RdmSolutionDemoManager.h"
+#include "reward/redeem/RdmTestPanelEntry.h"
+#include "reward/redeem/CardSubTaskProgressUI.h"
+#include "reward/redeem/MockRedeemedCustomerManager.h"
+#include "reward/redeem/RdmEntryCenterPanel.h"
+#include "reward/redeem/RdmRedeemCardConfig.h"
+#include "reward/redeem/RdmRedeemManager.h"
+#include "reward/redeem/RdmTimeManager.h"
+#include "reward/redeem/RdmWalletDetailPanel.h"
+#include "reward/redeem/RdmWalletEntryBtn.h"
+#include "reward/redeem/RedeemCardDetailPanel.h"
+#include "reward/redeem/RedeemCardUI.h"
+#include "reward/redeem/RedeemedListPanel.h"
+#include "reward/redeem/SubmitAccountInfoPanel.h"
+#include "reward/redeem/SubmitAddressInfoPanel.h"
+#include "reward/redeem/SubmitResultPanel.h"
+#include "reward/redeem/WaitingPanel.h"
+#include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskComponents.h"
+#include "ui/PanelComponents.h"
+
+namespace reward {
+
+namespace {
+
+void ShowEntryCentre() {
+  try {
+    RdmEntryCenterPanel::ShowPanel();
+  } catch (const ui::MissingPanelError&) {
+    // Logged by the registry.
+  }
+}
+
+}  // namespace
+
+void RegisterRewardRedeemComponents() {
+  RdmSdkManager::Hooks& hooks = RdmSdkManager::GetHooks();
+  hooks.showRewardEntryCentre = &ShowEntryCentre;
+  hooks.showWalletPanel = &RdmWalletEntryBtn::ShowWallet;
+  RdmSolutionDemoManager::Hooks& test = RdmSolutionDemoManager::GetHooks();
+  auto add = [](RdmTaskType type) {
+    return [type](int count) {
+      if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(type, count);
+    };
+  };
+  test.addPassLevel = add(RdmTaskType::PassLevel);
+  test.addActiveDay = add(RdmTaskType::ActiveDay);
+  test.addWatchVideo = add(RdmTaskType::WatchVideo);
+  test.skipToTargetTime = &RdmTimeManager::SkipToTargetTime;
+  if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
+  if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
+  ui::RegisterPanelComponents();
+  engine::RegisterEnum<SubmitResultType>("SubmitResultType", {{"EmailError", SubmitResultType::EmailError},
+                                                              {"AccountError", SubmitResultType::AccountError},
+                                                              {"SubmitSuccess", SubmitResultType::SubmitSuccess},
+                                                              {"SubmitFailed", SubmitResultType::SubmitFailed},
+                                                              {"AddressError", SubmitResultType::AddressError}});
+  engine::RegisterType<RdmRedeemManager>("RdmRedeemManager");
+  engine::RegisterType<RdmTimeManager>("RdmTimeManager");
+  engine::RegisterType<MockRedeemedCustomerManager>("MockRedeemedCustomerManager");
+  engine::RegisterType<RedeemedListColumnUI>("RedeemedListColumnUI");
+  engine::RegisterType<RedeemedListPanel>("RedeemedListPanel");
+  engine::RegisterType<SubmitAccountInfoPanel>("SubmitAccountInfoPanel");
+  engine::RegisterType<SubmitAddressInfoPanel>("SubmitAddressInfoPanel");
+  engine::RegisterType<SubmitResultPanel>("SubmitResultPanel");
+  engine::RegisterType<WaitingPanel>("WaitingPanel");
+  engine::RegisterRecord<RdmRedeemCardConfig>("RdmRedeemCardConfig");
+  engine::RegisterType<RdmRedeemCardConfigManager>("RdmRedeemCardConfigManager");
+  engine::RegisterType<RdmWalletDetailPanel>("RdmWalletDetailPanel");
+  engine::RegisterType<RedeemCardUI>("RedeemCardUI");
+  engine::RegisterType<RedeemCardDetailPanel>("RedeemCardDetailPanel");
+  engine::RegisterType<CardSubTaskProgressUI>("CardSubTaskProgressUI");
+  engine::RegisterType<RdmWalletEntryBtn>("RdmWalletEntryBtn");
+  engine::RegisterType<RdmEntryCenterPanel>("RdmEntryCenterPanel");
+  engine::RegisterType<RdmTestPanelEntry>("RdmTestPanelEntry");
+}
+
+}  // namespace reward

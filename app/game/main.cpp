@@ -2,6 +2,7 @@
 // Windowed: the same loop with the dt measured from the clock, until --frames are done or the
 // process is asked to stop.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -40,6 +41,7 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/scene/BuiltinComponents.h"
@@ -73,6 +75,45 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("help", "print this help");
+}
+
+// Windowed: real dt per frame, measured from the clock, and frames on demand (FramePacing): the
+// loop sleeps in SDL's event wait while nothing changes; a posted job wakes it at once.
+int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long frames) {
+  using Clock = std::chrono::steady_clock;
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != Uint32(-1)) {
+    engine.Dispatcher().SetWakeup([wakeEvent] {
+      SDL_Event event{};
+      event.type = wakeEvent;
+      SDL_PushEvent(&event);
+    });
+  }
+  struct ClearWakeup {
+    engine::Engine& e;
+    ~ClearWakeup() { e.Dispatcher().SetWakeup({}); }
+  } clearWakeup{engine};
+  const auto displayFrame = std::chrono::duration<double>(1.0 / std::max(1, renderer.RefreshRate()));
+  auto last = Clock::now();
+  for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+    const double wait = engine::FramePacing::Wait(engine, renderer);
+    if (!renderer.IsOpen()) {
+      // No window to wait on (it failed to open): nothing but the clock paces the loop.
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait > 0.0 ? wait : displayFrame.count()));
+    } else if (!engine::PumpWindowEvents(engine, &renderer, wait)) {
+      break;
+    }
+    const auto now = Clock::now();
+    engine.Step(std::chrono::duration<double>(now - last).count());
+    last = now;
+    // Vsync paces the presents; where it is not honoured (or a busy frame drew nothing), this
+    // keeps the loop at the display's rate.
+    if (renderer.LastFrameDrawn() || engine.WantsFrame())
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(displayFrame));
+  }
+  engine::Log::Info("Window closed after " + std::to_string(engine.GetTime().FrameCount()) + " steps, " +
+                    std::to_string(renderer.FramesPresented()) + " frames presented");
+  return 0;
 }
 
 int UsageError(const engine::CommandLine& cli, const std::string& message) {
@@ -216,9 +257,9 @@ int main(int argc, char** argv) {
   const std::string scene = cli.Has("scene") ? cli.Get("scene") : std::string("main");
   engine::Log::Info("Start scene: " + scene);
   if (!content.LoadScene(scene)) return 1;  // the problems are in the log
-  auto finish = [&]() -> int {
+  auto finish = [&](int result = 0) -> int {
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
-    return 0;
+    return result;
   };
 
   std::signal(SIGINT, OnSignal);
@@ -231,17 +272,5 @@ int main(int argc, char** argv) {
     return finish();
   }
 
-  // Windowed: real dt per frame, measured from the clock.
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
-    if (!engine::PumpWindowEvents(engine, &renderer)) break;
-    const auto now = Clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-    // Without vsync (or without a window) nothing else paces the loop: cap it.
-    const auto minFrame = std::chrono::microseconds(renderer.IsOpen() ? 4000 : 16667);
-    std::this_thread::sleep_until(now + minFrame);
-  }
-  return finish();
+  return finish(RunWindowed(engine, renderer, frames));
 }

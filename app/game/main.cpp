@@ -21,10 +21,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/files/ContentFolder.h"
 #include "engine/files/DataFolder.h"
 #include "engine/files/StreamingAssets.h"
 #include "engine/prefs/Prefs.h"
 #include "game/shell/ShellComponents.h"
+#include "game/shell/TagIDs.h"
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
@@ -71,7 +73,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
-      .AddOption("level", "N", "level played by --replay", "1")
+      .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("help", "print this help");
@@ -160,6 +162,19 @@ int main(int argc, char** argv) {
   auto dt = cli.GetDouble("dt");
   if (!dt || *dt <= 0.0) return UsageError(cli, dt ? "--dt must be above 0" : cli.Error());
 
+  // --level N names a level of the content (1 up): the replay's, or the one the game opens on.
+  int level = 1;
+  const bool playLevel = cli.Has("level") && !cli.Has("replay");
+  if (cli.Has("level")) {
+    auto n = cli.GetInt("level");
+    if (!n) return UsageError(cli, cli.Error());
+    const size_t count = game::replay::LevelPrefabNames(engine::ContentFolder::Locate()).size();
+    if (*n < 1 || static_cast<size_t>(*n) > count)
+      return UsageError(cli, "--level " + std::to_string(*n) + ": there is no such level (the content has levels 1 to " +
+                                 std::to_string(count) + ")");
+    level = static_cast<int>(*n);
+  }
+
   uint64_t seed = 1;
   if (cli.Has("seed")) {
     auto n = cli.GetInt("seed");
@@ -177,8 +192,9 @@ int main(int argc, char** argv) {
   // the preference store inside the data folder. They are declared before the engine so that
   // they outlive every component that reads them during teardown.
   // A replay never touches saved progress: it plays in a temporary data folder of its own.
+  // So does playing one level with --level N.
   std::optional<game::replay::ThrowawayFolder> replayFolder;
-  if (cli.Has("replay")) replayFolder.emplace();
+  if (cli.Has("replay") || playLevel) replayFolder.emplace();
   auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : std::filesystem::path(cli.Get("data-dir")));
   if (!dataFolder) {
     std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
@@ -198,6 +214,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Prefs::SetShared(&prefs);
+  if (playLevel) prefs.SetInt(game::TagIDs::savedLevelNum, level);
   struct SharedReset {
     ~SharedReset() {
       engine::Prefs::SetShared(nullptr);
@@ -243,10 +260,8 @@ int main(int argc, char** argv) {
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   if (cli.Has("replay")) {
-    auto level = cli.GetInt("level");
     if (!headless) return UsageError(cli, "--replay needs --headless");
-    if (!level) return UsageError(cli, cli.Error());
-    game::replay::ReplayOptions replay{static_cast<int>(*level), cli.Get("replay"), cli.Has("expect-solved"), *dt};
+    game::replay::ReplayOptions replay{level, cli.Get("replay"), cli.Has("expect-solved"), *dt};
     const int result = game::replay::RunReplay(engine, replay);
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
     return result;

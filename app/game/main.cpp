@@ -2,6 +2,7 @@
 // Windowed: the same loop with the dt measured from the clock, until --frames are done or the
 // process is asked to stop.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,10 +21,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/files/ContentFolder.h"
 #include "engine/files/DataFolder.h"
 #include "engine/files/StreamingAssets.h"
 #include "engine/prefs/Prefs.h"
 #include "game/shell/ShellComponents.h"
+#include "game/shell/TagIDs.h"
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
@@ -41,6 +44,7 @@
 #include "engine/input/GestureSystem.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WindowEvents.h"
 #include "engine/scene/BuiltinComponents.h"
@@ -70,11 +74,50 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
-      .AddOption("level", "N", "level played by --replay", "1")
+      .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("version", "print the build version")
       .AddFlag("help", "print this help");
+}
+
+// Windowed: real dt per frame, measured from the clock, and frames on demand (FramePacing): the
+// loop sleeps in SDL's event wait while nothing changes; a posted job wakes it at once.
+int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long frames) {
+  using Clock = std::chrono::steady_clock;
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != Uint32(-1)) {
+    engine.Dispatcher().SetWakeup([wakeEvent] {
+      SDL_Event event{};
+      event.type = wakeEvent;
+      SDL_PushEvent(&event);
+    });
+  }
+  struct ClearWakeup {
+    engine::Engine& e;
+    ~ClearWakeup() { e.Dispatcher().SetWakeup({}); }
+  } clearWakeup{engine};
+  const auto displayFrame = std::chrono::duration<double>(1.0 / std::max(1, renderer.RefreshRate()));
+  auto last = Clock::now();
+  for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+    const double wait = engine::FramePacing::Wait(engine, renderer);
+    if (!renderer.IsOpen()) {
+      // No window to wait on (it failed to open): nothing but the clock paces the loop.
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait > 0.0 ? wait : displayFrame.count()));
+    } else if (!engine::PumpWindowEvents(engine, &renderer, wait)) {
+      break;
+    }
+    const auto now = Clock::now();
+    engine.Step(std::chrono::duration<double>(now - last).count());
+    last = now;
+    // Vsync paces the presents; where it is not honoured (or a busy frame drew nothing), this
+    // keeps the loop at the display's rate.
+    if (renderer.LastFrameDrawn() || engine.WantsFrame())
+      std::this_thread::sleep_until(now + std::chrono::duration_cast<Clock::duration>(displayFrame));
+  }
+  engine::Log::Info("Window closed after " + std::to_string(engine.GetTime().FrameCount()) + " steps, " +
+                    std::to_string(renderer.FramesPresented()) + " frames presented");
+  return 0;
 }
 
 int UsageError(const engine::CommandLine& cli, const std::string& message) {
@@ -125,6 +168,19 @@ int main(int argc, char** argv) {
   auto dt = cli.GetDouble("dt");
   if (!dt || *dt <= 0.0) return UsageError(cli, dt ? "--dt must be above 0" : cli.Error());
 
+  // --level N names a level of the content (1 up): the replay's, or the one the game opens on.
+  int level = 1;
+  const bool playLevel = cli.Has("level") && !cli.Has("replay");
+  if (cli.Has("level")) {
+    auto n = cli.GetInt("level");
+    if (!n) return UsageError(cli, cli.Error());
+    const size_t count = game::replay::LevelPrefabNames(engine::ContentFolder::Locate()).size();
+    if (*n < 1 || static_cast<size_t>(*n) > count)
+      return UsageError(cli, "--level " + std::to_string(*n) + ": there is no such level (the content has levels 1 to " +
+                                 std::to_string(count) + ")");
+    level = static_cast<int>(*n);
+  }
+
   uint64_t seed = 1;
   if (cli.Has("seed")) {
     auto n = cli.GetInt("seed");
@@ -142,8 +198,9 @@ int main(int argc, char** argv) {
   // the preference store inside the data folder. They are declared before the engine so that
   // they outlive every component that reads them during teardown.
   // A replay never touches saved progress: it plays in a temporary data folder of its own.
+  // So does playing one level with --level N.
   std::optional<game::replay::ThrowawayFolder> replayFolder;
-  if (cli.Has("replay")) replayFolder.emplace();
+  if (cli.Has("replay") || playLevel) replayFolder.emplace();
   auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : std::filesystem::path(cli.Get("data-dir")));
   if (!dataFolder) {
     std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
@@ -163,6 +220,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Prefs::SetShared(&prefs);
+  if (playLevel) prefs.SetInt(game::TagIDs::savedLevelNum, level);
   struct SharedReset {
     ~SharedReset() {
       engine::Prefs::SetShared(nullptr);
@@ -208,10 +266,8 @@ int main(int argc, char** argv) {
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
   if (cli.Has("replay")) {
-    auto level = cli.GetInt("level");
     if (!headless) return UsageError(cli, "--replay needs --headless");
-    if (!level) return UsageError(cli, cli.Error());
-    game::replay::ReplayOptions replay{static_cast<int>(*level), cli.Get("replay"), cli.Has("expect-solved"), *dt};
+    game::replay::ReplayOptions replay{level, cli.Get("replay"), cli.Has("expect-solved"), *dt};
     const int result = game::replay::RunReplay(engine, replay);
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
     return result;
@@ -222,9 +278,9 @@ int main(int argc, char** argv) {
   const std::string scene = cli.Has("scene") ? cli.Get("scene") : std::string("main");
   engine::Log::Info("Start scene: " + scene);
   if (!content.LoadScene(scene)) return 1;  // the problems are in the log
-  auto finish = [&]() -> int {
+  auto finish = [&](int result = 0) -> int {
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
-    return 0;
+    return result;
   };
 
   std::signal(SIGINT, OnSignal);
@@ -237,17 +293,5 @@ int main(int argc, char** argv) {
     return finish();
   }
 
-  // Windowed: real dt per frame, measured from the clock.
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
-    if (!engine::PumpWindowEvents(engine, &renderer)) break;
-    const auto now = Clock::now();
-    engine.Step(std::chrono::duration<double>(now - last).count());
-    last = now;
-    // Without vsync (or without a window) nothing else paces the loop: cap it.
-    const auto minFrame = std::chrono::microseconds(renderer.IsOpen() ? 4000 : 16667);
-    std::this_thread::sleep_until(now + minFrame);
-  }
-  return finish();
+  return finish(RunWindowed(engine, renderer, frames));
 }

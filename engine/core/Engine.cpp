@@ -52,6 +52,7 @@ void Engine::Step(double dt) {
   }
   g_current = this;
   _inFrame = true;
+  _frameRequested = false;
   _time.BeginFrame(dt);
 
   // 1. Input events.
@@ -107,6 +108,27 @@ void Engine::Step(double dt) {
 }
 
 void Engine::PushInput(InputEvent event) { _pendingInput.push_back(std::move(event)); }
+
+uint64_t Engine::AddActivity(std::function<bool()> busy) {
+  if (!busy) return 0;
+  _activities.emplace_back(_nextActivityId, std::move(busy));
+  return _nextActivityId++;
+}
+
+void Engine::RemoveActivity(uint64_t id) {
+  std::erase_if(_activities, [id](const auto& a) { return a.first == id; });
+}
+
+bool Engine::WantsFrame() const {
+  if (_frameRequested || !_pendingInput.empty() || _sceneLoadRequested || _dispatcher->Pending() > 0 ||
+      !_lists->pendingStarts.empty())
+    return true;
+  for (const auto& [id, busy] : _activities)
+    if (busy()) return true;
+  return false;
+}
+
+double Engine::SecondsUntilDue() const { return std::min(_timers.SecondsUntilDue(), _routines.SecondsUntilDue()); }
 
 void Engine::DeliverFocus(bool focus) {
   std::vector<Handle<Component>> targets;

@@ -151,6 +151,20 @@ class Engine {
 
   bool InFrame() const { return _inFrame; }
 
+  // Frame demand, for a loop that sleeps while nothing happens. A subsystem that needs frames
+  // at the display's rate while it works (a running tween, an awake body, a live particle)
+  // adds an activity that answers whether it works now.
+  uint64_t AddActivity(std::function<bool()> busy);
+  void RemoveActivity(uint64_t id);
+  // Asks for the next frame to run without waiting (main thread; cleared by Step).
+  void RequestFrame() { _frameRequested = true; }
+  // True when the next Step has work whatever the clock says: a requested frame, queued input
+  // or jobs, components waiting for Start, a scene load, or a busy activity.
+  bool WantsFrame() const;
+  // Real seconds until the next timer or routine wait comes due: 0 when one is due or a routine
+  // waits on a condition only polling can tell, +inf when nothing is scheduled.
+  double SecondsUntilDue() const;
+
  private:
   friend class GameObject;
   friend class Component;
@@ -188,6 +202,9 @@ class Engine {
   SceneLoader _sceneLoader;
   std::string _pendingScene;
   bool _sceneLoadRequested = false;
+  bool _frameRequested = false;
+  std::vector<std::pair<uint64_t, std::function<bool()>>> _activities;
+  uint64_t _nextActivityId = 1;
   bool _inFrame = false;
   int _destroyDepth = 0;
   bool _processingDestroys = false;

@@ -8,10 +8,21 @@ namespace engine {
 
 void MainThreadDispatcher::Post(std::function<void()> job) {
   if (!job) return;
+  std::shared_ptr<const std::function<void()>> wakeup;
+  {
+    std::lock_guard lock(_mutex);
+    if (_closed) return;
+    _queue.push_back(std::move(job));
+    _queued.store(_queue.size(), std::memory_order_release);
+    wakeup = _wakeup;
+  }
+  if (wakeup && *wakeup) (*wakeup)();
+}
+
+void MainThreadDispatcher::SetWakeup(std::function<void()> wakeup) {
+  auto shared = wakeup ? std::make_shared<const std::function<void()>>(std::move(wakeup)) : nullptr;
   std::lock_guard lock(_mutex);
-  if (_closed) return;
-  _queue.push_back(std::move(job));
-  _queued.store(_queue.size(), std::memory_order_release);
+  _wakeup = std::move(shared);
 }
 
 size_t MainThreadDispatcher::Drain() {
@@ -46,6 +57,7 @@ void MainThreadDispatcher::Close() {
   {
     std::lock_guard lock(_mutex);
     _closed = true;
+    _wakeup.reset();
     dropped.swap(_queue);
     _queued.store(0, std::memory_order_release);
   }

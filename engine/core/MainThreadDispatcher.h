@@ -23,12 +23,16 @@ class MainThreadDispatcher {
   size_t Pending() const;
   // Drops every pending job and refuses later posts (the engine calls it on shutdown).
   void Close();
+  // Called on the posting thread after each accepted post, outside the lock: a frame loop
+  // asleep in a wait for events sets it to wake up. Set it before worker threads start.
+  void SetWakeup(std::function<void()> wakeup);
 
  private:
   mutable std::mutex _mutex;
   std::vector<std::function<void()>> _queue;
   std::vector<std::function<void()>> _running;
   bool _closed = false;
+  std::shared_ptr<const std::function<void()>> _wakeup;  // read under the lock, called outside
   std::atomic<size_t> _queued{0};  // lets an idle Drain skip the lock
 };
 

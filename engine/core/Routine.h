@@ -23,6 +23,7 @@
 // and optionally
 //   void Begin(const engine::Time& time)      // called once as the routine suspends on it
 //   R Result()                                // the value of the co_await expression
+//   WakeTime Due() const                      // when Poll turns true, if the wait knows it
 // Poll runs once per frame in the routines phase (after Update), never in the frame the wait
 // began. A wait that owns resources (a shared_ptr, a std::function) needs a constructor; an
 // aggregate of that kind is refused at compile time (see await_transform). A wait that needs data from another thread (an HTTP reply) keeps a shared state the
@@ -53,6 +54,13 @@ struct RoutineHandle {
   constexpr bool operator==(const RoutineHandle&) const = default;
 };
 
+// When a wait will be ready, on one of the two clocks: lets an idle frame loop sleep until then
+// instead of polling. Waits without Due() are polled every frame the loop runs.
+struct WakeTime {
+  bool realtime = false;  // RealtimeSinceStartup, else ScaledTime
+  double at = 0.0;
+};
+
 template <class W>
 concept RoutineWait = requires(W& w, const Time& time) {
   { w.Poll(time) } -> std::convertible_to<bool>;
@@ -67,6 +75,7 @@ namespace detail {
 struct WaitSlot {
   bool (*poll)(void* wait, const Time& time) = nullptr;
   void* wait = nullptr;
+  bool (*due)(const void* wait, WakeTime& out) = nullptr;  // null: the wait has no Due()
 };
 
 class RoutinePromise {
@@ -144,6 +153,7 @@ struct WaitForSeconds {
   explicit WaitForSeconds(double seconds_) : seconds(seconds_) {}
   void Begin(const Time& time) { until = time.ScaledTime() + seconds; }
   bool Poll(const Time& time) const { return time.ScaledTime() >= until - 1e-9; }
+  WakeTime Due() const { return {false, until}; }
   double seconds;
   double until = 0.0;
 };
@@ -153,6 +163,7 @@ struct WaitForSecondsRealtime {
   explicit WaitForSecondsRealtime(double seconds_) : seconds(seconds_) {}
   void Begin(const Time& time) { until = time.RealtimeSinceStartup() + seconds; }
   bool Poll(const Time& time) const { return time.RealtimeSinceStartup() >= until - 1e-9; }
+  WakeTime Due() const { return {true, until}; }
   double seconds;
   double until = 0.0;
 };
@@ -188,6 +199,10 @@ template <class W>
 concept HasBegin = requires(W& w, const Time& t) { w.Begin(t); };
 template <class W>
 concept HasResult = requires(W& w) { w.Result(); };
+template <class W>
+concept HasDue = requires(const W& w) {
+  { w.Due() } -> std::convertible_to<WakeTime>;
+};
 
 template <class W>
 struct WaitAwaiter {
@@ -198,10 +213,15 @@ struct WaitAwaiter {
     RoutineEntry* entry = h.promise().entry;
     using Plain = std::remove_reference_t<W>;
     if constexpr (HasBegin<Plain>) wait.Begin(EntryTime(entry));
-    EntrySetWait(entry, WaitSlot{[](void* w, const Time& t) -> bool {
-                                   return static_cast<bool>(static_cast<Plain*>(w)->Poll(t));
-                                 },
-                                 static_cast<void*>(&wait)});
+    WaitSlot slot{[](void* w, const Time& t) -> bool { return static_cast<bool>(static_cast<Plain*>(w)->Poll(t)); },
+                  static_cast<void*>(&wait)};
+    if constexpr (HasDue<Plain>) {
+      slot.due = [](const void* w, WakeTime& out) {
+        out = static_cast<const Plain*>(w)->Due();
+        return true;
+      };
+    }
+    EntrySetWait(entry, slot);
   }
   decltype(auto) await_resume() {
     if constexpr (HasResult<std::remove_reference_t<W>>) {

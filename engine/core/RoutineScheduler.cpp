@@ -1,6 +1,7 @@
 #include "engine/core/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -183,6 +184,25 @@ void RoutineScheduler::Tick() {
   }
   _ticking = false;
   Compact();
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& e : _entries) {
+    if (e->dead || e->stopRequested) continue;
+    if (!e->wait.poll || !e->wait.due) return 0.0;
+    WakeTime when;
+    if (!e->wait.due(e->wait.wait, when)) return 0.0;
+    double seconds;
+    if (when.realtime) {
+      seconds = when.at - _time.RealtimeSinceStartup();
+    } else {
+      if (_time.TimeScale() <= 0.0f) continue;
+      seconds = (when.at - _time.ScaledTime()) / double(_time.TimeScale());
+    }
+    best = std::min(best, std::max(0.0, seconds));
+  }
+  return best;
 }
 
 void RoutineScheduler::Compact() {

@@ -33,6 +33,11 @@ class RoutineScheduler {
   // The routines phase: polls each routine's wait and resumes those that are ready.
   void Tick();
 
+  // Real seconds from now until the earliest wait that knows its time is ready (0: one is due
+  // or a routine waits on something only a poll can tell; +inf: none). A scaled wait at time
+  // scale 0 never comes due.
+  double SecondsUntilDue() const;
+
  private:
   void Resume(detail::RoutineEntry& entry);
   void Finish(detail::RoutineEntry& entry);

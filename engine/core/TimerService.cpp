@@ -1,6 +1,7 @@
 #include "engine/core/TimerService.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -63,6 +64,20 @@ size_t TimerService::Count() const {
   for (const auto& t : _timers)
     if (!t.cancelled && (!t.hasOwner || t.owner)) ++n;
   return n;
+}
+
+double TimerService::SecondsUntilDue() const {
+  double best = std::numeric_limits<double>::infinity();
+  for (const auto& t : _timers) {
+    if (t.cancelled || (t.hasOwner && !t.owner)) continue;
+    double seconds = t.due - Now(t.clock);
+    if (t.clock == TimeKind::Scaled) {
+      if (_time.TimeScale() <= 0.0f) continue;
+      seconds /= double(_time.TimeScale());
+    }
+    best = std::min(best, std::max(0.0, seconds));
+  }
+  return best;
 }
 
 void TimerService::Tick() {

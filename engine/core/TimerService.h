@@ -56,6 +56,10 @@ class TimerService {
   // The timers phase.
   void Tick();
 
+  // Real seconds from now until the earliest live timer is due (0: one is due; +inf: none). A
+  // scaled timer at time scale 0 never comes due.
+  double SecondsUntilDue() const;
+
  private:
   struct Timer {
     uint64_t id;

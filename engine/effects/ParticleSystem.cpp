@@ -180,6 +180,7 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Update() {
   const Time& t = GetTime();
   Simulate(useUnscaledTime ? t.UnscaledDeltaTime() : t.DeltaTime());
+  if (IsAlive()) GetEngine().RequestFrame();
 }
 
 Color ParticleSystem::ColorOf(const Particle& p) const {

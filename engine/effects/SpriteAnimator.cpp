@@ -56,6 +56,7 @@ void SpriteAnimator::Update() {
   const int raw = static_cast<int>(std::floor(_time * std::max(c->frameRate, 0.0f)));
   _frame = c->loop ? raw % n : std::min(raw, n - 1);
   Apply();
+  if (n > 1 && (c->loop || raw < n - 1)) GetEngine().RequestFrame();
 }
 
 void SpriteAnimator::Apply() {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/files/ContentFolder.h"
 #include "engine/files/FileIO.h"
 #include "engine/files/RelativeName.h"
 
@@ -32,6 +33,7 @@ std::filesystem::path Absolute(const std::filesystem::path& path) {
 
 std::vector<std::filesystem::path> StreamingAssets::Candidates() {
   std::vector<std::filesystem::path> candidates;
+  candidates.push_back(ContentFolder::Locate() / "StreamingAssets");
   std::filesystem::path exe = ExecutableFolder();
   if (!exe.empty()) {
     candidates.push_back(exe / "content" / "StreamingAssets");

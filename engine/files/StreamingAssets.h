@@ -1,7 +1,7 @@
 #pragma once
 // The read-only streaming-assets folder (content/StreamingAssets: "OrvelConfig.json" and the SDK
 // settings). Found from, in order: an explicit folder (the app's setting), the environment
-// variable TP_STREAMING_ASSETS (installed builds), beside the executable
+// variable TP_STREAMING_ASSETS, StreamingAssets in the content folder (ContentFolder), beside the executable
 // (<exe>/content/StreamingAssets, <exe>/../share/trickpuzzle/StreamingAssets), and the source
 // tree the program was built from. A missing folder is an error the app prints and exits on.
 

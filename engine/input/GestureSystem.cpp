@@ -133,6 +133,13 @@ void GestureSystem::Report(const Gesture& g) {
 }
 
 void GestureSystem::Update(const std::vector<InputEvent>& events) {
+  // Held fingers become long taps with time alone: keep the frames coming while any is down.
+  struct RequestWhileTouched {
+    GestureSystem& g;
+    ~RequestWhileTouched() {
+      if (!g._fingers.empty()) g._engine.RequestFrame();
+    }
+  } request{*this};
   _frameReports.clear();
   for (auto& f : _fingers) {
     f.previousPosition = f.position;

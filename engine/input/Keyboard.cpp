@@ -17,6 +17,12 @@ Keyboard& Keyboard::Of(Engine& engine) {
 }
 
 void Keyboard::Update(const std::vector<InputEvent>& events) {
+  struct RequestWhileHeld {
+    Keyboard& k;
+    ~RequestWhileHeld() {
+      if (!k._held.empty()) k._engine.RequestFrame();
+    }
+  } request{*this};
   _pressed.clear();
   _released.clear();
   for (const InputEvent& e : events) {

@@ -64,9 +64,16 @@ PhysicsWorld::PhysicsWorld(Engine& engine, float unitsPerMeter)
     Step(e.GetTime().FixedDeltaTime());
   });
   _contactHook = engine.AddHook(FramePhase::ContactCallbacks, [this](Engine&) { DeliverContacts(); });
+  // Moving bodies need every frame; sleeping ones none.
+  _activity = engine.AddActivity([this] {
+    for (const Rigidbody2D* rb : _bodies)
+      if (rb->_body && rb->_body->GetType() != b2_staticBody && rb->_body->IsAwake()) return true;
+    return false;
+  });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  _engine.RemoveActivity(_activity);
   // Components are gone by now (subsystems outlive scene objects); the solver frees the rest.
   _world->SetContactListener(nullptr);
   _world->SetContactFilter(nullptr);

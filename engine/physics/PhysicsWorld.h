@@ -158,6 +158,7 @@ class PhysicsWorld : public Subsystem {
   ScreenToWorld _screenToWorld;
   float _screenHeight = 0.0f;
   HookId _stepHook, _contactHook;
+  uint64_t _activity = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include <SDL_image.h>
@@ -42,6 +43,7 @@ void LoadWindowSize(RenderOptions& options) {
 }  // namespace
 
 Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _options(std::move(options)) {
+  _onDemand = _options.onDemand.value_or(!_options.headless);
   if (!_options.headless) LoadWindowSize(_options);
   if (_options.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -137,26 +139,115 @@ void Renderer::RemovePass(uint64_t id) {
   std::erase_if(_passes, [id](const PassEntry& e) { return e.id == id; });
 }
 
-void Renderer::DrawFrame() {
+void Renderer::CommandList::Clear() {
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+  painters.clear();
+}
+
+bool Renderer::CommandList::operator==(const CommandList& other) const {
+  auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  return same(commands, other.commands) && same(vertices, other.vertices) && same(indices, other.indices);
+}
+
+Renderer::Command& Renderer::Record(Command::Kind kind) {
+  Command& c = _recorded.commands.emplace_back();
+  std::memset(static_cast<void*>(&c), 0, sizeof c);  // padding too: lists are compared bytewise
+  c.kind = kind;
+  return c;
+}
+
+void Renderer::Record() {
+  _recorded.Clear();
+  _recording = true;
+  // Passes may be added while drawing (a component created in a pass); run a stable copy.
+  auto passes = _passes;
+  for (auto& p : passes) p.fn(*this);
+  _recording = false;
+}
+
+void Renderer::Replay(const CommandList& list) {
   if (!_renderer) return;
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);
-  // Passes may be added while drawing (a component created in a pass); run a stable copy.
-  auto passes = _passes;
-  for (auto& p : passes) p.fn(*this);
+  for (const Command& c : list.commands) {
+    switch (c.kind) {
+      case Command::Clip:
+        SDL_RenderSetClipRect(_renderer, &c.src);
+        continue;
+      case Command::NoClip:
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        continue;
+      case Command::Fill:
+        SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(_renderer, &c.dst);
+        break;
+      case Command::Texture:
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
+          SDL_RenderCopyF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+        else
+          SDL_RenderCopyExF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
+                            SDL_RendererFlip(c.flip));
+        break;
+      case Command::Custom:
+        list.painters[c.firstIndex](_renderer);
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+        break;
+      case Command::Geometry:
+        if (c.texture) {
+          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.texture, 255);
+        }
+        SDL_RenderGeometry(_renderer, c.texture, list.vertices.data() + c.firstVertex, int(c.vertexCount),
+                           c.indexCount ? list.indices.data() + c.firstIndex : nullptr, int(c.indexCount));
+        break;
+    }
+    ++_drawCalls;
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
+}
+
+void Renderer::DrawFrame() {
+  if (!_renderer) return;
+  Record();
+  Replay(_recorded);
+  _invalid = true;  // the back buffer now holds a redraw, not the presented frame's list
 }
 
 void Renderer::RenderFrame() {
   ++_frames;  // a screenshot's redraw is not a frame
+  _lastDrawn = false;
   const bool due = _screenshotEvery > 0 && _frames % uint64_t(_screenshotEvery) == 0;
   if (_options.headless && !_options.drawUnseenFrames && !due) return;
-  DrawFrame();
+  if (!_renderer || (_suspended && !due)) return;
+  Record();
+  if (_onDemand && !_invalid && !_texturesChanged && !due && _recorded == _onScreen) return;
+  Replay(_recorded);
   CaptureIfDue();
-  if (!_renderer) return;
   SDL_RenderPresent(_renderer);
+  std::swap(_recorded, _onScreen);
+  _invalid = false;
+  _texturesChanged = false;
+  _lastDrawn = true;
+  ++_presented;
   if (_presentListener) _presentListener();
+}
+
+void Renderer::SetSuspended(bool suspended) {
+  if (_suspended && !suspended) _invalid = true;
+  _suspended = suspended;
+}
+
+int Renderer::RefreshRate() const {
+  SDL_DisplayMode mode{};
+  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 void Renderer::CaptureIfDue() {
@@ -213,7 +304,26 @@ bool Renderer::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     SyncSize();
     if (!_fullscreen) SaveWindowSize();
+    _invalid = true;
     return true;
+  }
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        SetSuspended(true);
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+      case SDL_WINDOWEVENT_EXPOSED:
+        SetSuspended(false);
+        _invalid = true;
+        break;
+      default:
+        break;
+    }
+    return false;  // focus changes go on to the game
   }
   if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
     ToggleFullscreen();
@@ -224,9 +334,14 @@ bool Renderer::HandleEvent(const SDL_Event& event) {
 
 void Renderer::ToggleFullscreen() {
   if (!_window || _options.headless) return;
+  if (!_fullscreen) SDL_GetWindowSize(_window, &_windowedWidth, &_windowedHeight);
   _fullscreen = !_fullscreen;
   SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // Some window managers keep the desktop size on the way back: restore the remembered one.
+  if (!_fullscreen && _windowedWidth > 0 && _windowedHeight > 0)
+    SDL_SetWindowSize(_window, _windowedWidth, _windowedHeight);
   SyncSize();
+  _invalid = true;
 }
 
 void Renderer::SaveWindowSize() const {
@@ -250,7 +365,10 @@ void Renderer::SaveWindowSize() const {
 void Renderer::SetClip(const std::optional<Rect>& clip) {
   if (!_renderer) return;
   if (!clip) {
-    SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_recording)
+      Record(Command::NoClip);
+    else
+      SDL_RenderSetClipRect(_renderer, nullptr);
     return;
   }
   SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), 0, 0};
@@ -258,6 +376,10 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
   r.h = std::max(0, int(std::ceil(clip->YMax())) - r.y);
   // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
   if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+  if (_recording) {
+    Record(Command::Clip).src = r;
+    return;
+  }
   SDL_RenderSetClipRect(_renderer, &r);
 }
 
@@ -270,9 +392,28 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_
   // texture instead makes the software renderer blend through a scratch surface the size of
   // the destination, which for a full-screen background is most of a headless frame.
   if (texture == _white && angle == 0.0) {
+    if (_recording) {
+      Command& cmd = Record(Command::Fill);
+      cmd.color = c;
+      cmd.dst = dst;
+      return;
+    }
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(_renderer, &dst);
     ++_drawCalls;
+    return;
+  }
+  if (_recording) {
+    Command& cmd = Record(Command::Texture);
+    cmd.texture = texture;
+    cmd.color = c;
+    cmd.dst = dst;
+    cmd.angle = angle;
+    cmd.flip = uint8_t(flip);
+    if (src) {
+      cmd.hasSrc = true;
+      cmd.src = *src;
+    }
     return;
   }
   SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -287,6 +428,12 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_
 void Renderer::FillRect(const SDL_FRect& rect, Color color) {
   if (!_renderer) return;
   SDL_Color c = ToSdl(color);
+  if (_recording) {
+    Command& cmd = Record(Command::Fill);
+    cmd.color = c;
+    cmd.dst = rect;
+    return;
+  }
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderFillRectF(_renderer, &rect);
   ++_drawCalls;
@@ -295,12 +442,37 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
 void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                             int indexCount) {
   if (!_renderer || count <= 0) return;
+  if (_recording) {
+    Command& cmd = Record(Command::Geometry);
+    cmd.texture = texture;
+    cmd.firstVertex = uint32_t(_recorded.vertices.size());
+    cmd.vertexCount = uint32_t(count);
+    _recorded.vertices.insert(_recorded.vertices.end(), vertices, vertices + count);
+    if (indices && indexCount > 0) {
+      cmd.firstIndex = uint32_t(_recorded.indices.size());
+      cmd.indexCount = uint32_t(indexCount);
+      _recorded.indices.insert(_recorded.indices.end(), indices, indices + indexCount);
+    }
+    return;
+  }
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
   }
   SDL_RenderGeometry(_renderer, texture, vertices, count, indices, indexCount);
   ++_drawCalls;
+}
+
+void Renderer::DrawCustom(uint64_t key, std::function<void(SDL_Renderer*)> paint) {
+  if (!_renderer || !paint) return;
+  if (!_recording) {
+    paint(_renderer);
+    return;
+  }
+  Command& cmd = Record(Command::Custom);
+  cmd.key = key;
+  cmd.firstIndex = uint32_t(_recorded.painters.size());
+  _recorded.painters.push_back(std::move(paint));
 }
 
 SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
@@ -319,6 +491,7 @@ SDL_Texture* Renderer::CreateTexture(SDL_Surface* surface) {
     return nullptr;
   }
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  _texturesChanged = true;  // a new texture may sit where a destroyed one was drawn
   return tex;
 }
 

@@ -44,6 +44,10 @@ struct RenderOptions {
   // Headless only: false skips drawing the frames no screenshot will read (a full software
   // frame at the canvas size costs tens of milliseconds). Screenshots are the same either way.
   bool drawUnseenFrames = true;
+  // Draw and present a frame only when it differs from the one on screen (or the window needs
+  // repainting). With a window this is on unless turned off; headless it is off by default so
+  // that every frame is drawn as before.
+  std::optional<bool> onDemand;
 };
 
 class Renderer : public Subsystem {
@@ -69,8 +73,20 @@ class Renderer : public Subsystem {
 
   // Clears and runs the passes into the back buffer (no present).
   void DrawFrame();
-  // DrawFrame, periodic screenshot, present. The Render hook calls this once per frame.
+  // Runs the passes into a list of draw commands; draws, captures a periodic screenshot and
+  // presents when the list differs from the frame on screen (always when not on demand), or
+  // skips the frame when it is the same. The Render hook calls this once per frame.
   void RenderFrame();
+  // The next frame is drawn even if unchanged (the window was exposed, resized or restored).
+  void Invalidate() { _invalid = true; }
+  // While suspended (the window is hidden or minimised) nothing is drawn or presented.
+  void SetSuspended(bool suspended);
+  bool Suspended() const { return _suspended; }
+  bool OnDemand() const { return _onDemand; }
+  // Whether the last RenderFrame drew and presented.
+  bool LastFrameDrawn() const { return _lastDrawn; }
+  // The display's refresh rate in Hz (60 when SDL does not know it).
+  int RefreshRate() const;
   // Draws the current state again and writes it as a PNG; false (logged) on failure.
   bool SaveScreenshot(const std::filesystem::path& file);
   // Writes DIR/frame_NNNNNN.png every `frames` frames (0 stops).
@@ -92,6 +108,10 @@ class Renderer : public Subsystem {
   void FillRect(const SDL_FRect& rect, Color color);
   void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                     int indexCount);
+  // Drawing of its own onto the SDL renderer, for code that paints with SDL directly. `key`
+  // stands for everything the painting shows: a frame whose keys (and other commands) equal
+  // the frame on screen is not drawn again. The function runs when the frame is drawn.
+  void DrawCustom(uint64_t key, std::function<void(SDL_Renderer*)> paint);
   // A 4 x 4 opaque white texture for solid shapes drawn through the texture paths.
   SDL_Texture* WhiteTexture() const { return _white; }
   // Converts to the native format and uploads; nullptr (and logs) on failure. Alpha blended.
@@ -101,8 +121,10 @@ class Renderer : public Subsystem {
   void SetPresentListener(std::function<void()> listener) { _presentListener = std::move(listener); }
 
   uint64_t DrawCalls() const { return _drawCalls; }
-  // Frames rendered by RenderFrame (screenshot redraws not counted).
+  // Frames rendered by RenderFrame (screenshot redraws not counted), presented or skipped.
   uint64_t FramesDrawn() const { return _frames; }
+  // Frames actually drawn and presented by RenderFrame.
+  uint64_t FramesPresented() const { return _presented; }
 
  private:
   struct PassEntry {
@@ -110,6 +132,30 @@ class Renderer : public Subsystem {
     int order;
     Pass fn;
   };
+  // One recorded primitive; compared bytewise, so every instance is zero-filled first.
+  struct Command {
+    enum Kind : uint8_t { Clip, NoClip, Texture, Fill, Geometry, Custom } kind;
+    uint8_t flip;
+    bool hasSrc;
+    SDL_Color color;
+    SDL_Texture* texture;
+    SDL_Rect src;  // also the clip rectangle
+    SDL_FRect dst;
+    double angle;
+    uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+    uint64_t key;  // Custom: the painter's key; firstIndex is its slot in `painters`
+  };
+  struct CommandList {
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<std::function<void(SDL_Renderer*)>> painters;  // not compared: their keys are
+    void Clear();
+    bool operator==(const CommandList& other) const;
+  };
+  Command& Record(Command::Kind kind);
+  void Record();  // runs the passes into _recorded
+  void Replay(const CommandList& list);
   void SaveWindowSize() const;
   void CaptureIfDue();
 
@@ -131,6 +177,16 @@ class Renderer : public Subsystem {
   std::filesystem::path _screenshotDir;
   bool _fullscreen = false;
   bool _ownsVideo = false;
+  bool _onDemand = false;
+  bool _recording = false;
+  bool _invalid = true;
+  bool _suspended = false;
+  bool _lastDrawn = false;
+  bool _texturesChanged = false;
+  uint64_t _presented = 0;
+  CommandList _recorded;  // the frame being built
+  CommandList _onScreen;  // the frame last presented
+  int _windowedWidth = 0, _windowedHeight = 0;  // the size before fullscreen
 };
 
 }  // namespace engine

@@ -3,13 +3,14 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/files/ContentFolder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace {
 std::filesystem::path& RootStorage() {
-  static std::filesystem::path root = std::filesystem::path(TP_SOURCE_DIR) / "content";
+  static std::filesystem::path root = ContentFolder::Locate();
   return root;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/WindowEvents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include <SDL.h>
@@ -33,7 +35,7 @@ int FingerId(SDL_FingerID id, bool release) {
 }
 }  // namespace
 
-bool PumpWindowEvents(Engine& engine, Renderer* renderer) {
+bool PumpWindowEvents(Engine& engine, Renderer* renderer, double waitSeconds) {
   bool open = true;
   SDL_Event ev;
   // Mouse positions come in window points; drawing (and the Display) is in output pixels,
@@ -47,7 +49,10 @@ bool PumpWindowEvents(Engine& engine, Renderer* renderer) {
   };
   updateScale();
   auto mouse = [&](int x, int y) { return Vector2{float(x) * pointScale.x, float(y) * pointScale.y}; };
-  while (SDL_PollEvent(&ev)) {
+  // Rounded up, so that a timer the wait was sized for is due on waking.
+  bool have = waitSeconds > 0.0 ? SDL_WaitEventTimeout(&ev, int(std::ceil(std::min(waitSeconds, 10.0) * 1000.0))) == 1
+                                : SDL_PollEvent(&ev) == 1;
+  for (; have; have = SDL_PollEvent(&ev) == 1) {
     if (renderer && renderer->HandleEvent(ev)) {
       size = renderer->OutputSize();
       updateScale();

@@ -9,7 +9,9 @@ namespace engine {
 
 class Renderer;
 
-// Drains the SDL queue into `engine`; false once the window was asked to close.
-bool PumpWindowEvents(Engine& engine, Renderer* renderer);
+// Drains the SDL queue into `engine`; false once the window was asked to close. With a wait
+// above 0 it first sleeps in SDL's event wait until an event arrives or that many seconds
+// have passed.
+bool PumpWindowEvents(Engine& engine, Renderer* renderer, double waitSeconds = 0.0);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Transform.h"
+#include "engine/files/ContentFolder.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/TypeBuilder.h"
@@ -397,10 +398,7 @@ ContentLibrary::~ContentLibrary() {
 
 std::filesystem::path ContentLibrary::DefaultRoot() {
   // Absolute, so that a later change of the working folder does not move it.
-  std::error_code ec;
-  if (const char* env = std::getenv("TP_CONTENT_DIR"); env && *env) return std::filesystem::absolute(env, ec);
-  if (std::filesystem::is_directory("content", ec)) return std::filesystem::absolute("content", ec);
-  return std::filesystem::path(TP_SOURCE_DIR) / "content";
+  return ContentFolder::Locate();
 }
 
 ContentLibrary& ContentLibrary::Of(Engine& engine) {

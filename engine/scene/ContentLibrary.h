@@ -27,8 +27,8 @@ enum class FileKind { Scene, Prefab };
 
 class ContentLibrary : public Subsystem {
  public:
-  // `root` is the content folder; by default $TP_CONTENT_DIR, else "content" in the working
-  // directory when there is one, else the source tree's content/.
+  // `root` is the content folder; by default the one engine::ContentFolder finds ($TP_CONTENT_DIR,
+  // the installed share folder, the source tree of a build-tree executable...).
   explicit ContentLibrary(Engine& engine, std::filesystem::path root = DefaultRoot());
   ~ContentLibrary() override;
 

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
 namespace engine {
 
 std::shared_ptr<Tween> Tween::SetEase(Ease ease, float overshoot) {
@@ -58,6 +61,14 @@ std::shared_ptr<Tween> Tween::OnKill(Callback fn) {
 bool Tween::TargetAlive() const {
   if (!_target.IsNull() && !_target.IsAlive()) return false;
   if (!_link.IsNull() && !_link.IsAlive()) return false;
+  return true;
+}
+
+bool Tween::TargetShown() const {
+  Object* o = _target.Get();
+  if (!o) return _target.IsNull();
+  if (auto* g = dynamic_cast<GameObject*>(o)) return g->ActiveInHierarchy();
+  if (auto* c = dynamic_cast<Component*>(o)) return c->GetGameObject().ActiveInHierarchy();
   return true;
 }
 

@@ -73,6 +73,9 @@ class Tween : public std::enable_shared_from_this<Tween> {
   float Position() const { return _position; }
   // The target's objects are alive (a tween without a target is always alive).
   virtual bool TargetAlive() const;
+  // Whether running it can change what is on screen: its target (or the target's object) is
+  // active in the hierarchy; a tween without a target always can.
+  bool TargetShown() const;
 
   // Moves the playhead by dt (>= 0) and returns the part of dt beyond the end.
   float Advance(float dt);

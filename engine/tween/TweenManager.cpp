@@ -11,10 +11,18 @@ TweenManager::TweenManager(Engine& engine) : _engine(engine) {
           .AddHook(FramePhase::Tweens,
                    [this](Engine& e) { Update(e.GetTime().DeltaTime(), e.GetTime().UnscaledDeltaTime()); })
           .id;
+  // A running tween (even one still in its delay) needs every frame, unless its target is
+  // hidden: that one keeps its pace at whatever rate the loop steps.
+  _activity = engine.AddActivity([this] {
+    for (const auto& t : _tweens)
+      if (!t->_killed && !t->_nested && !t->_paused && !t->_completed && t->TargetShown()) return true;
+    return false;
+  });
 }
 
 TweenManager::~TweenManager() {
   if (_hook) _engine.RemoveHook(HookId{_hook});
+  _engine.RemoveActivity(_activity);
   // Killed quietly: targets are already gone at engine teardown.
   for (auto& t : _tweens) t->_killed = true;
 }

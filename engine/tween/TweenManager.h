@@ -32,6 +32,7 @@ class TweenManager : public Subsystem {
  private:
   Engine& _engine;
   uint64_t _hook = 0;
+  uint64_t _activity = 0;
   std::vector<TweenPtr> _tweens;
   bool _updating = false;
 };

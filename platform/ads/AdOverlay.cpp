@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TextKeys.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
@@ -90,6 +91,7 @@ void Text(SDL_Renderer* r, const std::string& text, int size, int cx, int cy, SD
 
 void PaintFullScreen(SDL_Renderer* r, const AdOverlayLayout& l, const FullScreenAdState& ad) {
   const int w = l.screen.w;
+  const int cx = l.screen.x + w / 2;
   Fill(r, l.screen, {14, 16, 28, 255});
   // The creative: a banded sky with a sun, so a screenshot shows something ad-like.
   const AdRect& c = l.creative;
@@ -103,16 +105,16 @@ void PaintFullScreen(SDL_Renderer* r, const AdOverlayLayout& l, const FullScreen
   const int big = std::max(12, w / 14);
   const int small = std::max(10, w / 30);
   using engine::ResolveTextKey;
-  Text(r, ResolveTextKey(ad.kind == AdKind::Rewarded ? "Ad.Rewarded" : "Ad.Interstitial"), big, w / 2, c.y + c.h + big,
+  Text(r, ResolveTextKey(ad.kind == AdKind::Rewarded ? "Ad.Rewarded" : "Ad.Interstitial"), big, cx, c.y + c.h + big,
        {255, 255, 255, 255});
   const std::string network = ad.networkName.empty() ? ResolveTextKey("Ad.TestNetwork") : ad.networkName;
-  Text(r, FillTextArgs(ResolveTextKey("Ad.By"), network), small, w / 2, c.y + c.h + big * 2 + small,
+  Text(r, FillTextArgs(ResolveTextKey("Ad.By"), network), small, cx, c.y + c.h + big * 2 + small,
        {200, 205, 220, 255});
   // The ad unit id is an integration detail: it goes to the log, not on the player's screen.
   std::string status = ad.rewardEarned                                         ? ResolveTextKey("Ad.Earned")
                        : ad.kind == AdKind::Rewarded && ad.secondsLeft > 0 ? ResolveTextKey("Ad.WatchToEnd")
                                                                               : std::string();
-  Text(r, status, small, w / 2, c.y + c.h + big * 2 + small * 5, {255, 214, 90, 255});
+  Text(r, status, small, cx, c.y + c.h + big * 2 + small * 5, {255, 214, 90, 255});
 
   // Countdown badge.
   const AdRect& cd = l.countdown;
@@ -171,6 +173,45 @@ TTF_Font* AdFonts::Get(int size) {
   return font;
 }
 
+AdOverlayLayout ComputeAdOverlayLayout(const AdRect& area) {
+  AdOverlayLayout l = ComputeAdOverlayLayout(area.w, area.h);
+  for (AdRect* r : {&l.screen, &l.closeButton, &l.countdown, &l.creative, &l.banner}) {
+    r->x += area.x;
+    r->y += area.y;
+  }
+  return l;
+}
+
+uint64_t AdOverlayKey(const AdRect& area, const FullScreenAdState& fullScreen, const BannerState& banner) {
+  // FNV-1a over what the painting reads; the countdown shows whole seconds.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) h = (h ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  };
+  auto value = [&mix](auto v) { mix(&v, sizeof v); };
+  auto text = [&](const std::string& s) {
+    value(s.size());
+    mix(s.data(), s.size());
+  };
+  value(area.x), value(area.y), value(area.w), value(area.h);
+  value(fullScreen.showing);
+  if (fullScreen.showing) {
+    value(int(fullScreen.kind));
+    text(fullScreen.unit);
+    text(fullScreen.networkName);
+    value(static_cast<int>(std::ceil(fullScreen.secondsLeft - 1e-9)));
+    value(fullScreen.secondsLeft > 0);
+    value(fullScreen.rewardEarned);
+    return h;
+  }
+  value(banner.visible);
+  if (banner.visible) {
+    text(banner.networkName);
+    value(banner.backgroundRgb);
+  }
+  return h;
+}
+
 AdOverlayLayout ComputeAdOverlayLayout(int width, int height) {
   AdOverlayLayout l;
   l.screen = {0, 0, width, height};
@@ -187,10 +228,15 @@ AdOverlayLayout ComputeAdOverlayLayout(int width, int height) {
 
 void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScreenAdState& fullScreen,
                     const BannerState& banner, AdFonts* fonts) {
+  PaintAdOverlay(renderer, AdRect{0, 0, width, height}, fullScreen, banner, fonts);
+}
+
+void PaintAdOverlay(SDL_Renderer* renderer, const AdRect& area, const FullScreenAdState& fullScreen,
+                    const BannerState& banner, AdFonts* fonts) {
   std::optional<AdFonts> ownFonts;
   if (!fonts && (fullScreen.showing || banner.visible)) fonts = &ownFonts.emplace();
   t_fonts = fonts;
-  const AdOverlayLayout layout = ComputeAdOverlayLayout(width, height);
+  const AdOverlayLayout layout = ComputeAdOverlayLayout(area);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
   if (fullScreen.showing) {
     PaintFullScreen(renderer, layout, fullScreen);
@@ -200,9 +246,9 @@ void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScr
   t_fonts = nullptr;
 }
 
-AdOverlayLayer::AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenSize screenSize)
-    : _engine(engine), _network(network), _screenSize(std::move(screenSize)) {
-  if (!_screenSize) _screenSize = [] { return std::pair<int, int>{1080, 1920}; };
+AdOverlayLayer::AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenArea screenArea)
+    : _engine(engine), _network(network), _screenArea(std::move(screenArea)) {
+  if (!_screenArea) _screenArea = [] { return AdRect{0, 0, 1080, 1920}; };
   // Early in the input phase, so the ad's events of this frame are queued before any Update.
   _hook = _engine.AddHook(engine::FramePhase::InputEvents, [this](engine::Engine& e) { OnFrame(e); }, -100);
 }
@@ -215,18 +261,26 @@ AdOverlayLayer::~AdOverlayLayer() {
 AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& network) {
   if (auto* layer = engine.GetSubsystem<AdOverlayLayer>()) return *layer;
   engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
-  ScreenSize size;
+  ScreenArea area;
   if (renderer) {
-    size = [renderer] {
-      engine::Vector2 out = renderer->OutputSize();
-      return std::pair<int, int>{static_cast<int>(out.x), static_cast<int>(out.y)};
+    // The canvas's letterboxed area: the overlay scales with the UI and stays off the bars.
+    area = [&engine] {
+      const engine::Letterbox box = engine::Display::Of(engine).Fit();
+      const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
+      return AdRect{x, y, std::max(1, static_cast<int>(std::lround(box.offset.x + box.size.x)) - x),
+                    std::max(1, static_cast<int>(std::lround(box.offset.y + box.size.y)) - y)};
     };
   }
-  auto& layer = engine.AddSubsystem<AdOverlayLayer>(engine, network, size);
+  auto& layer = engine.AddSubsystem<AdOverlayLayer>(engine, network, area);
   if (renderer) {
     // Above everything the game draws; the layer is destroyed before the renderer (it was added
-    // later), so it can still remove its pass.
-    const uint64_t pass = renderer->AddPass(1 << 20, [&layer](engine::Renderer& r) { layer.Paint(r.Sdl()); });
+    // later), so it can still remove its pass. Painted only in frames whose overlay changed.
+    const uint64_t pass = renderer->AddPass(1 << 20, [&layer](engine::Renderer& r) {
+      const FullScreenAdState fullScreen = layer._network.FullScreen();
+      const BannerState banner = layer._network.Banner();
+      if (!fullScreen.showing && !banner.visible) return;
+      r.DrawCustom(AdOverlayKey(layer.Area(), fullScreen, banner), [&layer](SDL_Renderer* sdl) { layer.Paint(sdl); });
+    });
     layer._detachPass = [renderer, pass] { renderer->RemovePass(pass); };
   }
   return layer;
@@ -262,8 +316,7 @@ void AdOverlayLayer::OnFrame(engine::Engine& engine) {
   const BannerState banner = _network.Banner();
   SetShield(fullScreen.showing);
   if (!fullScreen.showing && !banner.visible) return;
-  const auto [w, h] = _screenSize();
-  const AdOverlayLayout layout = ComputeAdOverlayLayout(w, h);
+  const AdOverlayLayout layout = Layout();
   for (const engine::InputEvent& event : engine.FrameInput()) {
     if (event.type != engine::InputEventType::PointerDown) continue;
     if (fullScreen.showing) {
@@ -279,8 +332,7 @@ void AdOverlayLayer::OnFrame(engine::Engine& engine) {
 }
 
 void AdOverlayLayer::Paint(SDL_Renderer* renderer) {
-  const auto [w, h] = _screenSize();
-  PaintAdOverlay(renderer, w, h, _network.FullScreen(), _network.Banner(), &_fonts);
+  PaintAdOverlay(renderer, _screenArea(), _network.FullScreen(), _network.Banner(), &_fonts);
 }
 
 }  // namespace platform

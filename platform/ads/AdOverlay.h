@@ -3,7 +3,8 @@
 // button, and the banner strip at the bottom. AdOverlayLayer joins the network to an engine:
 // every frame it advances the network's clock by the frame's real dt and turns pointer presses
 // on the ad into close and click; PaintAdOverlay draws the current state onto any renderer
-// (the window's, or an offscreen one for screenshots).
+// (the window's, or an offscreen one for screenshots). In the game window the overlay lays out
+// in the UI canvas's letterboxed area and scales with it, whatever the window's shape.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -32,6 +33,10 @@ struct AdOverlayLayout {
 };
 
 AdOverlayLayout ComputeAdOverlayLayout(int width, int height);
+// The same inside `area` (window pixels): sizes follow the area, positions are offset by it.
+AdOverlayLayout ComputeAdOverlayLayout(const AdRect& area);
+// Everything the overlay shows for this state, as one number: equal keys draw equal pixels.
+uint64_t AdOverlayKey(const AdRect& area, const FullScreenAdState& fullScreen, const BannerState& banner);
 
 // The overlay's fonts by pixel size, opened on first use and closed with the object.
 class AdFonts {
@@ -51,19 +56,24 @@ class AdFonts {
 // fonts (opened for this call when `fonts` is null); without them the shapes are still drawn.
 void PaintAdOverlay(SDL_Renderer* renderer, int width, int height, const FullScreenAdState& fullScreen,
                     const BannerState& banner, AdFonts* fonts = nullptr);
+void PaintAdOverlay(SDL_Renderer* renderer, const AdRect& area, const FullScreenAdState& fullScreen,
+                    const BannerState& banner, AdFonts* fonts = nullptr);
 
 class AdOverlayLayer : public engine::Subsystem {
  public:
   // The engine's layer for `network`, created when missing. When the engine has a Renderer, the
-  // overlay is drawn as its last pass at the window's size.
+  // overlay is drawn as its last pass, in the letterboxed canvas area of the window.
   static AdOverlayLayer& Attach(engine::Engine& engine, AdNetwork& network);
 
-  using ScreenSize = std::function<std::pair<int, int>()>;
-  // `screenSize` gives the window size in pixels (default: the 1080 x 1920 reference canvas).
-  AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenSize screenSize = {});
+  using ScreenArea = std::function<AdRect()>;
+  // `screenArea` gives the overlay's area in window pixels (default: the 1080 x 1920 reference
+  // canvas at the origin).
+  AdOverlayLayer(engine::Engine& engine, AdNetwork& network, ScreenArea screenArea = {});
   ~AdOverlayLayer() override;
 
-  // Draws onto `renderer` at the window size; the renderer's last pass calls it.
+  AdRect Area() const { return _screenArea(); }
+  AdOverlayLayout Layout() const { return ComputeAdOverlayLayout(_screenArea()); }
+  // Draws onto `renderer` in the area; the renderer's last pass calls it.
   void Paint(SDL_Renderer* renderer);
 
  private:
@@ -74,7 +84,7 @@ class AdOverlayLayer : public engine::Subsystem {
 
   engine::Engine& _engine;
   AdNetwork& _network;
-  ScreenSize _screenSize;
+  ScreenArea _screenArea;
   engine::HookId _hook;
   AdFonts _fonts;
   std::function<void()> _detachPass;

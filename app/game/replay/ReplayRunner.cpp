@@ -41,17 +41,6 @@ constexpr float kCanvasHeight = 1920.0f;
 // The clock every replay starts with, so that clock puzzles replay the same on any day.
 constexpr LocalTime kReplayClock{10, 10};
 
-// The level prefabs in play order: content/prefabs/levels/*.json sorted by file name.
-std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs" / "levels", ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The level itself is read from the level folder when it is created, so a replay compiles only
 // the level it plays.
 std::string HostSceneText() {
@@ -270,6 +259,17 @@ struct RestoreGlobals {
 };
 
 }  // namespace
+
+// The level prefabs in play order: content/prefabs/levels/*.json sorted by file name.
+std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs" / "levels", ec)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   std::string error;

@@ -8,7 +8,9 @@
 // saved progress. The level counts as solved when a CorrectManager of the live level copy has
 // fired its success sequence.
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -19,6 +21,10 @@ namespace game::replay {
 inline constexpr int kExitSolved = 0;
 inline constexpr int kExitError = 1;
 inline constexpr int kExitNotSolved = 3;
+
+// The level prefabs in play order (content/prefabs/levels/*.json sorted by file name, without
+// the extension): level n is the n-th.
+std::vector<std::string> LevelPrefabNames(const std::filesystem::path& contentRoot);
 
 struct ReplayOptions {
   int level = 1;

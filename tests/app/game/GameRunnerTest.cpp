@@ -98,4 +98,17 @@ TEST(GameRunner, BadCommandLinesExitTwo) {
   }
 }
 
+TEST(GameRunner, LevelIsCheckedWithOrWithoutAReplay) {
+  for (const char* args : {"--headless --frames 5 --level 0", "--headless --frames 5 --level 9999",
+                           "--headless --frames 5 --level two", "--headless --level 0 --replay none.txt"}) {
+    const GameRun run = RunGameCapturing(args);
+    EXPECT_EQ(run.code, 2) << args;
+    EXPECT_NE(run.log.find("--level"), std::string::npos) << args << "\n" << run.log;
+  }
+  // A level that exists opens in a throwaway folder: the saved progress stays untouched.
+  const std::string data = FreshFolder();
+  EXPECT_EQ(RunGame("--headless --frames 5 --level 2 --data-dir " + data), 0);
+  EXPECT_FALSE(std::filesystem::exists(data + "/prefs.sqlite"));
+}
+
 }  // namespace

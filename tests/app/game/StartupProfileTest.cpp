@@ -25,12 +25,15 @@ TEST(StartupProfile, FiguresComeFromThisProcess) {
   const auto before = ResidentMiB();
   ASSERT_TRUE(before.has_value());
   EXPECT_GT(*before, 0.0);
-  // 64 MiB touched page by page shows in the resident figure.
-  std::vector<char> block(64u << 20, 1);
+  // 64 MiB touched page by page shows in the resident figure. The writes go through a volatile
+  // pointer: an optimiser may drop a block that is never read, and its pages with it.
+  std::vector<char> block(64u << 20);
+  volatile char* pages = block.data();
+  for (size_t i = 0; i < block.size(); i += 4096) pages[i] = 1;
   const auto after = ResidentMiB();
   ASSERT_TRUE(after.has_value());
   EXPECT_GT(*after, *before + 48.0);
-  EXPECT_EQ(block[block.size() / 2], 1);
+  EXPECT_EQ(pages[block.size() / 2 / 4096 * 4096], 1);
 }
 
 TEST(StartupProfile, StopsOnceAfterTheFirstPresent) {

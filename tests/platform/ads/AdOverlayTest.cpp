@@ -34,7 +34,7 @@ class AdOverlayTest : public ::testing::Test {
   engine::TestDriver driver{0.1};
   void SetUp() override {
     network.SetLoadLatency(0.2);
-    driver.engine.AddSubsystem<AdOverlayLayer>(driver.engine, network, [] { return std::pair<int, int>{540, 960}; });
+    driver.engine.AddSubsystem<AdOverlayLayer>(driver.engine, network, [] { return AdRect{0, 0, 540, 960}; });
     network.Initialize();
     driver.StepFrames(3);
     network.Load(AdKind::Rewarded, "rv-unit-1");

@@ -10,6 +10,7 @@
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
+#include "game/levels/LevelScriptComponents.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
+  game::RegisterLevelScriptComponents();
 }
 
 }  // namespace app

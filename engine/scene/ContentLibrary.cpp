@@ -345,9 +345,11 @@ class PrefabCompiler : public LoadContext {
         auto s = Enter(i);
         const BuiltComponent& built = _components[_componentIndex++];
         auto f = (*cs)[i].find("fields");
-        if (f == (*cs)[i].end()) continue;
         auto fs = Enter("fields");
-        FillFields(*f, *built.component, *built.type);
+        if (f != (*cs)[i].end()) FillFields(*f, *built.component, *built.type);
+        std::vector<ComponentProblem> problems;
+        built.type->Check(*built.component, problems);
+        for (const ComponentProblem& p : problems) ErrorAt(p.field, built.type->Name() + ": " + p.message);
       }
     }
     if (auto children = j.find("children"); children != j.end()) {

@@ -224,6 +224,16 @@ class TypeBuilder : public FieldListBuilder<T, TypeBuilder<T>> {
  public:
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<T, TypeBuilder<T>>(info) {}
 
+  // What a file must give this type beyond well-formed values (a reference that has to be set,
+  // children that need a component): `check` adds a problem per fault, and the loader reports
+  // each at the field's path. One check per type; a later call replaces it.
+  TypeBuilder& Check(std::function<void(const T&, std::vector<ComponentProblem>&)> check) {
+    this->_info.SetCheck([check = std::move(check)](const Component& c, std::vector<ComponentProblem>& out) {
+      check(static_cast<const T&>(c), out);
+    });
+    return *this;
+  }
+
   // A method event bindings may call: void (no argument) or one argument.
   template <class B, class R>
     requires std::is_base_of_v<B, T>

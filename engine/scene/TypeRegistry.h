@@ -72,6 +72,14 @@ class MethodInfo {
   std::string _argTypeName;
 };
 
+// A problem a component type's own check finds in the values a file gave it: which field, and
+// what is wrong with it (for the content check, with the file and the path).
+struct ComponentProblem {
+  std::string field;
+  std::string message;
+};
+using ComponentCheck = std::function<void(const Component&, std::vector<ComponentProblem>&)>;
+
 class TypeInfo {
  public:
   TypeInfo(std::string name, std::type_index type, bool isComponent)
@@ -102,6 +110,11 @@ class TypeInfo {
   void SetFactory(std::function<std::unique_ptr<Component>()> create) { _create = std::move(create); }
   void SetInstanceTest(std::function<bool(const Component&)> test) { _isInstance = std::move(test); }
   void SetDefaults(std::function<nlohmann::json()> defaults) { _defaults = std::move(defaults); }
+  void SetCheck(ComponentCheck check) { _check = std::move(check); }
+  // Runs the type's check on a component whose fields a file has just filled.
+  void Check(const Component& c, std::vector<ComponentProblem>& problems) const {
+    if (_check) _check(c, problems);
+  }
   // Throw std::logic_error on a name registered twice.
   void AddField(std::shared_ptr<const FieldInfo> field);
   void AddMethod(std::shared_ptr<const MethodInfo> method);
@@ -116,6 +129,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> _create;
   std::function<bool(const Component&)> _isInstance;
   std::function<nlohmann::json()> _defaults;  // records: Save of a default-constructed value
+  ComponentCheck _check;
   mutable std::unique_ptr<nlohmann::json> _defaultValues;
 };
 

@@ -105,6 +105,14 @@ void Level40B::OnConfirm() {
 }
 
 void Level40B::Register(engine::TypeBuilder<Level40B>& t) {
+  t.Check([](const Level40B& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "addBtn", c.addBtn);
+    Need(out, "subBtn", c.subBtn);
+    Need(out, "confirmBtn", c.confirmBtn);
+    Need(out, "clearBtn", c.clearBtn);
+    Need(out, "NumText", c.NumText);
+    Need(out, "Wrong", c.Wrong);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("addBtn", &Level40B::addBtn).Field("subBtn", &Level40B::subBtn);
   t.Field("confirmBtn", &Level40B::confirmBtn).Field("clearBtn", &Level40B::clearBtn);
@@ -126,6 +134,9 @@ void Level034::onTap() {
 }
 
 void Level034::Register(engine::TypeBuilder<Level034>& t) {
+  t.Check([](const Level034& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "red", c.red);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("red", &Level034::red).Field("fill", &Level034::fill);
   t.Method("onTap", &Level034::onTap);

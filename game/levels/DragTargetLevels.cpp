@@ -32,6 +32,13 @@ void Level028::keyDargEnd() { Miss(Key); }
 void Level028::HammerDargEnd() { Miss(Hammer); }
 
 void Level028::Register(engine::TypeBuilder<Level028>& t) {
+  t.Check([](const Level028& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "door", c.door);
+    Need(out, "openDoor", c.openDoor);
+    Need(out, "Key", c.Key);
+    Need(out, "Hammer", c.Hammer);
+    Need(out, "Error", c.Error);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("door", &Level028::door).Field("openDoor", &Level028::openDoor).Field("Key", &Level028::Key);
   t.Field("Hammer", &Level028::Hammer).Field("Error", &Level028::Error);
@@ -70,6 +77,14 @@ void Level029::fireDragEnd() {
 void Level029::matchDragEng() { Miss(match); }
 
 void Level029::Register(engine::TypeBuilder<Level029>& t) {
+  t.Check([](const Level029& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "pepper", c.pepper);
+    Need(out, "player", c.player);
+    Need(out, "fire", c.fire);
+    Need(out, "Firewood", c.Firewood);
+    Need(out, "FirewoodFinish", c.FirewoodFinish);
+    Need(out, "Error", c.Error);
+  });
   RegisterBase(t, "", "");
   t.Field("pepper", &Level029::pepper).Field("player", &Level029::player).Field("fire", &Level029::fire);
   t.Field("Firewood", &Level029::Firewood).Field("FirewoodFinish", &Level029::FirewoodFinish);
@@ -110,6 +125,12 @@ void Level038::Check(const ObjectRef& person, float moved) {
 }
 
 void Level038::Register(engine::TypeBuilder<Level038>& t) {
+  t.Check([](const Level038& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "player", c.player);
+    Need(out, "players", c.players);
+    Need(out, "balance", c.balance);
+    Need(out, "balanceAfter", c.balanceAfter);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("player", &Level038::player).Field("players", &Level038::players);
   t.Field("balance", &Level038::balance).Field("balanceAfter", &Level038::balanceAfter);

@@ -55,7 +55,17 @@ void Level021::Found(int, engine::GameObject& item) {
   CountFind();
 }
 
-void Level021::Register(engine::TypeBuilder<Level021>& t) { RegisterLens(t); }
+void Level021::Register(engine::TypeBuilder<Level021>& t) {
+  t.Check([](const Level021& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "prospec", c.prospec);
+    Need(out, "nudeWoman", c.nudeWoman);
+    Need(out, "normalWoman", c.normalWoman);
+    Need(out, "w1", c.w1);
+    Need(out, "w2", c.w2);
+    Need(out, "w3", c.w3);
+  });
+  RegisterLens(t);
+}
 
 engine::Vector3 Level030::ReferencePosition() const {
   const engine::GameObject* picture = normalWoman.Get();
@@ -76,6 +86,17 @@ void Level030::Found(int index, engine::GameObject& item) {
 }
 
 void Level030::Register(engine::TypeBuilder<Level030>& t) {
+  t.Check([](const Level030& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "prospec", c.prospec);
+    Need(out, "nudeWoman", c.nudeWoman);
+    Need(out, "normalWoman", c.normalWoman);
+    Need(out, "w1", c.w1);
+    Need(out, "w2", c.w2);
+    Need(out, "w3", c.w3);
+    Need(out, "w1Coll", c.w1Coll);
+    Need(out, "w2Coll", c.w2Coll);
+    Need(out, "w3Coll", c.w3Coll);
+  });
   RegisterLens(t);
   t.Field("w1Coll", &Level030::w1Coll).Field("w2Coll", &Level030::w2Coll).Field("w3Coll", &Level030::w3Coll);
 }

@@ -42,6 +42,10 @@ void Level027::Stop() {
 }
 
 void Level027::Register(engine::TypeBuilder<Level027>& t) {
+  t.Check([](const Level027& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "roter", c.roter);
+    Need(out, "wrong", c.wrong);
+  });
   RegisterBase(t, "isPassed", "isRest");
   t.Field("roter", &Level027::roter).Field("wrong", &Level027::wrong).Field("isStop", &Level027::isStop);
   t.Method("onStopBtnClk", &Level027::onStopBtnClk);

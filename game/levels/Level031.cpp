@@ -111,6 +111,19 @@ void Level031::showCorrect() {
 }
 
 void Level031::Register(engine::TypeBuilder<Level031>& t) {
+  t.Check([](const Level031& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "passwordText", c.passwordText);
+    Need(out, "numBoardTrue", c.numBoardTrue);
+    Need(out, "dialogBox", c.dialogBox);
+    Need(out, "smallPasswordObj", c.smallPasswordObj);
+    Need(out, "error", c.error);
+    Need(out, "openBox", c.openBox);
+    if (const engine::GameObject* board = c.numBoardTrue.Get())
+      for (size_t i = 0; i < board->ChildCount(); ++i)
+        if (!board->Child(i)->GetComponent<engine::Button>())
+          out.push_back({"numBoardTrue", "keypad key " + std::to_string(i) + " \"" + board->Child(i)->Name() +
+                                             "\" has no Button (every child of the keypad is a key)"});
+  });
   RegisterBase(t, "", "");
   t.Field("passwordText", &Level031::passwordText).Field("rightPassword", &Level031::rightPassword);
   t.Field("smallPasswordObj", &Level031::smallPasswordObj).Field("passwordBoard", &Level031::passwordBoard);

@@ -27,6 +27,11 @@ void Level051::onCopyButtonClick() {
 }
 
 void Level051::Register(engine::TypeBuilder<Level051>& t) {
+  t.Check([](const Level051& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "player", c.player);
+    Need(out, "playerCopy", c.playerCopy);
+    Need(out, "copyButton", c.copyButton);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("player", &Level051::player).Field("playerCopy", &Level051::playerCopy);
   t.Field("copyButton", &Level051::copyButton).Field("isCopy", &Level051::isCopy);

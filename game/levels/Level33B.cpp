@@ -120,6 +120,14 @@ void Level33B::Wrong() {
 }
 
 void Level33B::Register(engine::TypeBuilder<Level33B>& t) {
+  t.Check([](const Level33B& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "swinRingRectTran", c.swinRingRectTran);
+    Need(out, "Chara_red", c.Chara_red);
+    Need(out, "flag", c.flag);
+    Need(out, "swimRingOK", c.swimRingOK);
+    Need(out, "swimRingBreak", c.swimRingBreak);
+    Need(out, "wrong", c.wrong);
+  });
   RegisterBase(t, "_isPassed", "_isRest");
   t.Field("wrong", &Level33B::wrong).Field("swimRingOK", &Level33B::swimRingOK);
   t.Field("swimRingBreak", &Level33B::swimRingBreak).Field("flag", &Level33B::flag);

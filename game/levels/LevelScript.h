@@ -20,6 +20,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Event.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 class GameObject;
@@ -83,6 +84,12 @@ class LevelScript : public engine::Component {
   template <class... A, class F>
   engine::ListenerId Subscribe(engine::Event<A...>& event, F&& listener) {
     return event.AddListener(*this, std::forward<F>(listener));
+  }
+
+  // For the content check: a problem when `handle` was not set by the level data.
+  template <class H>
+  static void Need(std::vector<engine::ComponentProblem>& out, const char* field, const H& handle) {
+    if (handle.IsNull()) out.push_back({field, std::string("must be set: the level script needs \"") + field + "\""});
   }
 
   // Registers showCorrect and the two flags under the given names (empty: not registered).

@@ -68,6 +68,11 @@ void Level_B34::Wrong() {
 }
 
 void Level_B34::Register(engine::TypeBuilder<Level_B34>& t) {
+  t.Check([](const Level_B34& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "Icon", c.Icon);
+    Need(out, "tips", c.tips);
+    Need(out, "wrong", c.wrong);
+  });
   RegisterBase(t, "_isPassed", "_isRest");
   t.Field("wrong", &Level_B34::wrong).Field("Icon", &Level_B34::Icon).Field("tips", &Level_B34::tips);
   t.Field("maxAPos", &Level_B34::maxAPos).Field("minAPos", &Level_B34::minAPos);

@@ -54,6 +54,11 @@ void Level024::onCdbDragEnd() { Released(cdb, wrong1); }
 void Level024::onLineDragEnd() { Released(line, wrong2); }
 
 void Level024::Register(engine::TypeBuilder<Level024>& t) {
+  t.Check([](const Level024& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "cdb", c.cdb);
+    Need(out, "line", c.line);
+    Need(out, "charge0", c.charge0);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("cdb", &Level024::cdb).Field("line", &Level024::line);
   t.Field("wrong1", &Level024::wrong1).Field("wrong2", &Level024::wrong2);
@@ -103,6 +108,10 @@ void Level025::_reset() {
 }
 
 void Level025::Register(engine::TypeBuilder<Level025>& t) {
+  t.Check([](const Level025& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "honglan", c.honglan);
+    Need(out, "purpo", c.purpo);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("honglan", &Level025::honglan).Field("purpo", &Level025::purpo).Field("empty", &Level025::empty);
   t.Field("waterArea", &Level025::waterArea).Field("wrong", &Level025::wrong);
@@ -128,6 +137,9 @@ void Level032::tapPlayer() {
 }
 
 void Level032::Register(engine::TypeBuilder<Level032>& t) {
+  t.Check([](const Level032& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "player", c.player);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("player", &Level032::player).Field("isShow", &Level032::isShow);
   t.Method("tapPlayer", &Level032::tapPlayer);

@@ -49,6 +49,14 @@ void Level022::Check() {
 }
 
 void Level022::Register(engine::TypeBuilder<Level022>& t) {
+  t.Check([](const Level022& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "bf", c.bf);
+    Need(out, "bz", c.bz);
+    Need(out, "cloud", c.cloud);
+    Need(out, "sun", c.sun);
+    Need(out, "rain", c.rain);
+    Need(out, "huzi", c.huzi);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("yf", &Level022::yf).Field("bf", &Level022::bf).Field("rf", &Level022::rf);
   t.Field("yz", &Level022::yz).Field("bz", &Level022::bz).Field("rz", &Level022::rz);
@@ -86,6 +94,12 @@ void Level023::Check() {
 }
 
 void Level023::Register(engine::TypeBuilder<Level023>& t) {
+  t.Check([](const Level023& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "rz", c.rz);
+    Need(out, "rf", c.rf);
+    Need(out, "lamp", c.lamp);
+    Need(out, "hand", c.hand);
+  });
   RegisterBase(t, "isPassed", "");
   t.Field("yz", &Level023::yz).Field("bz", &Level023::bz).Field("rz", &Level023::rz);
   t.Field("yf", &Level023::yf).Field("bf", &Level023::bf).Field("rf", &Level023::rf);
@@ -127,6 +141,11 @@ void Level026::_reset() {
 }
 
 void Level026::Register(engine::TypeBuilder<Level026>& t) {
+  t.Check([](const Level026& c, std::vector<engine::ComponentProblem>& out) {
+    Need(out, "you", c.you);
+    Need(out, "youTar", c.youTar);
+    Need(out, "wrong", c.wrong);
+  });
   RegisterBase(t, "isPassed", "isRest");
   t.Field("you", &Level026::you).Field("youTar", &Level026::youTar).Field("wrong", &Level026::wrong);
   t.Field("rz", &Level026::rz).Field("rc", &Level026::rc).Field("bz", &Level026::bz).Field("bd", &Level026::bd);

@@ -12,6 +12,7 @@
 #include "game/shell/services/ServicesComponents.h"
 #include "game/toolkit/ToolkitComponents.h"
 #include "game/toolkit/props/PropsComponents.h"
+#include "game/levels/LevelScriptComponents.h"
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
   reward::RegisterTaskComponents();
   Tarn::RegisterDailyComponents();
   reward::RegisterRewardRedeemComponents();
+  game::RegisterLevelScriptComponents();
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -52,7 +54,34 @@ ObjectTable& Table() {
   return *table;
 }
 
+// Release watches by packed id; only objects that have one appear here.
+struct ReleaseWatch {
+  uint64_t token;
+  std::function<void()> fn;
+};
+std::unordered_map<uint64_t, std::vector<ReleaseWatch>>& Watches() {
+  static auto* watches = new std::unordered_map<uint64_t, std::vector<ReleaseWatch>>();
+  return *watches;
+}
+
 }  // namespace
+
+uint64_t Object::WatchRelease(ObjectId id, std::function<void()> fn) {
+  Object* object = Resolve(id);
+  if (!object || object->_released || !fn) return 0;
+  static uint64_t next = 0;
+  const uint64_t token = ++next;
+  Watches()[id.Packed()].push_back({token, std::move(fn)});
+  object->_watched = true;
+  return token;
+}
+
+void Object::UnwatchRelease(ObjectId id, uint64_t token) {
+  auto it = Watches().find(id.Packed());
+  if (it == Watches().end()) return;
+  std::erase_if(it->second, [token](const ReleaseWatch& w) { return w.token == token; });
+  if (it->second.empty()) Watches().erase(it);
+}
 
 Object::Object() : _id(Table().Acquire(this)) {}
 
@@ -61,7 +90,15 @@ Object::~Object() { ReleaseSlot(); }
 void Object::ReleaseSlot() {
   if (_released) return;
   _released = true;
+  const ObjectId id = _id;
   Table().Release(_id);
+  if (!_watched) return;
+  _watched = false;
+  auto it = Watches().find(id.Packed());
+  if (it == Watches().end()) return;
+  std::vector<ReleaseWatch> fire = std::move(it->second);
+  Watches().erase(it);
+  for (ReleaseWatch& w : fire) w.fn();
 }
 
 Object* Object::Resolve(ObjectId id) { return Table().Resolve(id); }

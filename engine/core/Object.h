@@ -42,6 +42,13 @@ class Object {
   // Number of live objects in the table (tests use it to check nothing leaks).
   static size_t LiveCount();
 
+  // Runs `fn` once when the object behind `id` is destroyed, as its slot is released (before
+  // its members are torn down); nothing happens when `id` names no live object (returns 0).
+  // Main thread only. Events use it to drop listeners that belong to a destroyed owner.
+  static uint64_t WatchRelease(ObjectId id, std::function<void()> fn);
+  // Forgets a watch that has not fired yet; unknown tokens are ignored.
+  static void UnwatchRelease(ObjectId id, uint64_t token);
+
  protected:
   Object();
 
@@ -52,6 +59,7 @@ class Object {
 
   ObjectId _id;
   bool _released = false;
+  bool _watched = false;  // WatchRelease entries exist for this object
 };
 
 }  // namespace engine

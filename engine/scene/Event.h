@@ -16,6 +16,11 @@
 // Invoke runs the bindings first, then the code listeners in the order added. A listener may
 // add or remove listeners; changes apply from the next Invoke. Instantiate copies bindings
 // (retargeted into the copy) but not code listeners, which belong to whoever added them.
+//
+// A code listener should name its owner: AddListener(*this, fn). It is then dropped both ways:
+// when the owner is destroyed the event forgets it (it never runs again, even if the owner's
+// slot is reused), and when the event goes first the owner's watch is withdrawn, so neither
+// side keeps anything of the other. An owner-less listener must check handles itself.
 
 #include <any>
 #include <cstdint>
@@ -61,6 +66,55 @@ nlohmann::json SaveBindings(const std::vector<EventBinding>& bindings, const Sav
 void CopyBindings(const std::vector<EventBinding>& src, std::vector<EventBinding>& dst,
                   const CloneContext& clone);
 uint64_t NextListenerId();
+
+// The listeners of one event. Shared so that an owner's release watch can reach it weakly.
+template <class L>
+class ListenerTable : public std::enable_shared_from_this<ListenerTable<L>> {
+ public:
+  struct Entry {
+    uint64_t id;
+    ObjectId owner;        // null for an owner-less listener
+    uint64_t watch;        // the owner's release watch
+    std::shared_ptr<L> fn;
+  };
+  ListenerTable() = default;
+  ListenerTable(const ListenerTable&) = delete;
+  ListenerTable& operator=(const ListenerTable&) = delete;
+  ~ListenerTable() { Clear(); }
+
+  uint64_t Add(ObjectId owner, L fn) {
+    const uint64_t id = NextListenerId();
+    uint64_t watch = 0;
+    if (!owner.IsNull()) {
+      std::weak_ptr<ListenerTable> self = this->weak_from_this();
+      watch = Object::WatchRelease(owner, [self, id] {
+        if (auto t = self.lock()) t->DropWatched(id);
+      });
+      if (!watch) return 0;  // the owner is already gone: nothing to listen for
+    }
+    entries.push_back({id, owner, watch, std::make_shared<L>(std::move(fn))});
+    return id;
+  }
+  void Remove(uint64_t id) {
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if (it->id == id) {
+        if (it->watch) Object::UnwatchRelease(it->owner, it->watch);
+        entries.erase(it);
+        return;
+      }
+  }
+  void Clear() {
+    for (const Entry& e : entries)
+      if (e.watch) Object::UnwatchRelease(e.owner, e.watch);
+    entries.clear();
+  }
+  // The owner is being destroyed: its watch has fired already.
+  void DropWatched(uint64_t id) {
+    std::erase_if(entries, [id](const Entry& e) { return e.id == id; });
+  }
+
+  std::vector<Entry> entries;
+};
 }  // namespace detail
 
 template <class... A>
@@ -70,29 +124,43 @@ class Event {
  public:
   using Listener = std::function<void(const A&...)>;
 
+  Event() = default;
+  // A copy takes the bindings only; code listeners stay with the event they were added to.
+  Event(const Event& other) : _bindings(other._bindings) {}
+  Event& operator=(const Event& other) {
+    if (this != &other) _bindings = other._bindings;
+    return *this;
+  }
+
   void Invoke(const A&... args) const {
     // Bindings and listeners may change while running: walk copies.
     if (!_bindings.empty()) {
       auto bindings = _bindings;
       for (const EventBinding& b : bindings) b.Call(ArgOf(args...));
     }
-    if (!_listeners.empty()) {
-      auto listeners = _listeners;
-      for (const auto& [id, fn] : listeners)
-        if (fn) (*fn)(args...);
+    if (!_table->entries.empty()) {
+      auto listeners = _table->entries;
+      std::weak_ptr<detail::ListenerTable<Listener>> table = _table;
+      for (const auto& entry : listeners) {
+        // The event went with its object during this Invoke: stop. A listener whose owner
+        // died earlier in this Invoke does not run.
+        if (table.expired()) break;
+        if (!entry.owner.IsNull() && !Object::Resolve(entry.owner)) continue;
+        if (entry.fn) (*entry.fn)(args...);
+      }
     }
   }
 
-  ListenerId AddListener(Listener listener) {
-    ListenerId id{detail::NextListenerId()};
-    _listeners.emplace_back(id.id, std::make_shared<Listener>(std::move(listener)));
-    return id;
+  // An owner-less listener: it runs until removed, so it must check handles itself.
+  ListenerId AddListener(Listener listener) { return ListenerId{_table->Add({}, std::move(listener))}; }
+  // A listener that belongs to `owner` (a component or an object): dropped when either the
+  // owner or this event is destroyed. Returns a null id when the owner is already gone.
+  ListenerId AddListener(const Object& owner, Listener listener) {
+    return ListenerId{_table->Add(owner.Id(), std::move(listener))};
   }
-  void RemoveListener(ListenerId id) {
-    std::erase_if(_listeners, [&](const auto& l) { return l.first == id.id; });
-  }
-  void RemoveAllListeners() { _listeners.clear(); }
-  size_t ListenerCount() const { return _listeners.size(); }
+  void RemoveListener(ListenerId id) { _table->Remove(id.id); }
+  void RemoveAllListeners() { _table->Clear(); }
+  size_t ListenerCount() const { return _table->entries.size(); }
 
   const std::vector<EventBinding>& Bindings() const { return _bindings; }
   std::vector<EventBinding>& MutableBindings() { return _bindings; }
@@ -105,7 +173,7 @@ class Event {
   }
 
   std::vector<EventBinding> _bindings;
-  std::vector<std::pair<uint64_t, std::shared_ptr<Listener>>> _listeners;
+  std::shared_ptr<detail::ListenerTable<Listener>> _table = std::make_shared<detail::ListenerTable<Listener>>();
 };
 
 template <class... A>

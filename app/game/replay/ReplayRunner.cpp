@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -280,7 +281,6 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   }
 
   RestoreGlobals restore;
-  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, options.level);
   DeviceClock::SetFixed(kReplayClock);
 
   ui::RegisterPanelComponents();
@@ -289,7 +289,15 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
 
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   const std::vector<std::string> levels = LevelPrefabNames(content.Root());
-  if (options.level < 1 || options.level > static_cast<int>(levels.size())) {
+  // Level N is the file levelNN: while the numbering has gaps (a tree with only some of the
+  // levels) that file is not the Nth, so the slot played is the file's own.
+  int slot = options.level;
+  char fileName[32];
+  std::snprintf(fileName, sizeof fileName, "level%02d", options.level);
+  for (size_t i = 0; i < levels.size(); ++i)
+    if (levels[i] == fileName) slot = static_cast<int>(i) + 1;
+  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, slot);
+  if (slot < 1 || slot > static_cast<int>(levels.size())) {
     engine::Log::Error("Replay: there is no level " + std::to_string(options.level) + " (" +
                        (content.Root() / "prefabs" / "levels").string() + " holds " +
                        std::to_string(levels.size()) + " levels)");
@@ -306,13 +314,13 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
     engine::Log::Error("Replay: the host scene has no LevelManager");
     return kExitError;
   }
-  manager->InstantiateNewLevel(options.level);
+  manager->InstantiateNewLevel(slot);
   // A level file that does not load is skipped in play; a replay of it is an error instead.
-  if (!manager->curLevelTrans() || LevelManager::curLevelNum != options.level) return kExitError;
+  if (!manager->curLevelTrans() || LevelManager::curLevelNum != slot) return kExitError;
   if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
     if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(options.level, "Question");
   }
-  engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[options.level - 1] + ") with " +
+  engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[slot - 1] + ") with " +
                     options.scriptFile);
 
   Timeline timeline(options.dt, engine::Display::Of(engine).Size(), *manager->curLevelTrans());

@@ -112,5 +112,53 @@ TEST(EventListeners, ChangesDuringInvokeApplyFromTheNextOne) {
   EXPECT_EQ(event.ListenerCount(), 1u);
 }
 
+// Owner-keyed listeners are dropped both ways: a destroyed owner's listener never runs and
+// leaves the event, and an event destroyed first leaves nothing behind in its owner.
+TEST_F(EventFields, ListenersDieWithTheirOwnerAndOwnersOutliveTheirEvents) {
+  Everything* e = Load(R"({})");
+  ASSERT_NE(e, nullptr);
+  GameObject* owner = root->FindChild("A");
+  GameObject* other = root->FindChild("B");
+  int ownerCalls = 0, otherCalls = 0, freeCalls = 0;
+  e->onPoke.AddListener(*owner, [&] { ++ownerCalls; });
+  e->onPoke.AddListener(*other->GetComponent<Receiver>(), [&] { ++otherCalls; });
+  e->onPoke.AddListener([&] { ++freeCalls; });
+  e->onPoke.Invoke();
+  EXPECT_EQ(ownerCalls + otherCalls + freeCalls, 3);
+
+  engine.DestroyImmediate(owner);
+  EXPECT_EQ(e->onPoke.ListenerCount(), 2u);  // dropped at once, not at the next Invoke
+  e->onPoke.Invoke();
+  EXPECT_EQ(ownerCalls, 1);
+  EXPECT_EQ(otherCalls, 2);
+
+  // The event (its object) goes first; destroying the owner afterwards must find nothing.
+  GameObject* eventHolder = engine.CreateGameObject("Holder");
+  auto* button = eventHolder->AddComponent<Everything>();
+  button->onPoke.AddListener(*other, [&] { ++otherCalls; });
+  engine.DestroyImmediate(eventHolder);
+  engine.DestroyImmediate(other);
+  EXPECT_EQ(otherCalls, 2);
+}
+
+TEST(EventListeners, AnOwnerDestroyedDuringInvokeDoesNotRunLater) {
+  engine::TestDriver driver;
+  engine::GameObject* a = driver.engine.CreateGameObject("A");
+  engine::GameObject* b = driver.engine.CreateGameObject("B");
+  engine::Event<> event;
+  std::vector<std::string> seen;
+  event.AddListener(*a, [&] {
+    seen.push_back("a");
+    driver.engine.DestroyImmediate(b);
+  });
+  event.AddListener(*b, [&] { seen.push_back("b"); });
+  event.Invoke();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(event.ListenerCount(), 1u);
+  // A copied event takes bindings only.
+  engine::Event<> copy = event;
+  EXPECT_EQ(copy.ListenerCount(), 0u);
+}
+
 }  // namespace
 }  // namespace scenetest

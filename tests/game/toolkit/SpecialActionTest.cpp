@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiDrawList.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 
 namespace game {
@@ -132,12 +133,22 @@ TEST_F(SpecialActionTest, LightSwitchesTheMaskOffAndShowsTheLightASecondLater) {
   auto* trigger = Obj("Trigger", false);
   auto* dark = Obj("Dark");
   auto* mask = dark->AddComponent<engine::RectMask>();
+  auto* beam = Element("Beam", {0, 0}, {600, 600}, dark);  // larger than its mask
   auto* light = Obj("Light", false);
+  // Whether the beam's graphic is drawn (and hit) clipped to the mask.
+  auto beamClipped = [&] {
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(d.engine))
+      if (&item.graphic->GetGameObject() == beam) return item.clipped;
+    ADD_FAILURE() << "the beam is not drawn";
+    return false;
+  };
   Make(MethodName::ToLight, {trigger}, {dark, light});
   EXPECT_TRUE(mask->Enabled());
+  EXPECT_TRUE(beamClipped());
   trigger->SetActive(true);
   d.StepFrame();
   EXPECT_FALSE(mask->Enabled());
+  EXPECT_FALSE(beamClipped());
   EXPECT_FALSE(light->ActiveSelf());
   d.StepSeconds(1.05);
   EXPECT_TRUE(light->ActiveSelf());

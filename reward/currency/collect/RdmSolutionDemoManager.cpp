@@ -84,14 +84,17 @@ RdmSolutionDemoManager::Hooks& RdmSolutionDemoManager::GetHooks() {
 
 void RdmSolutionDemoManager::OnAddPassLevelBtnClick() {
   if (const auto& add = GetHooks().addPassLevel) add(100);
+  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::PassLevel, 100);
   else NotAvailableYet("AddTaskCount(PassLevel, 100)");
 }
 void RdmSolutionDemoManager::OnAddSignBtnClick() {
   if (const auto& add = GetHooks().addActiveDay) add(1);
+  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::ActiveDay, 1);
   else NotAvailableYet("AddTaskCount(ActiveDay, 1)");
 }
 void RdmSolutionDemoManager::OnAddVideoBtnClick() {
   if (const auto& add = GetHooks().addWatchVideo) add(50);
+  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::WatchVideo, 50);
   else NotAvailableYet("AddTaskCount(WatchVideo, 50)");
 }
 void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() {

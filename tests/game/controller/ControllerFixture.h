@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/components/GameComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestDriver.h"
@@ -57,23 +58,8 @@ class MainSceneFixture : public ::testing::Test {
     _dataDir = std::filesystem::temp_directory_path() /
                ("controller-test-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     std::filesystem::create_directories(_dataDir);
-    engine::RegisterSceneComponents();
-    engine::RegisterTweenComponents();
-    engine::RegisterPhysicsComponents();
-    engine::RegisterInputComponents();
-    engine::RegisterAudioComponents();
-    engine::RegisterEffectsComponents();
-    ui::RegisterPanelComponents();
-    RegisterShellComponents();
-    RegisterServicesComponents();
-    RegisterToolkitComponents();
-    RegisterControllerComponents();
-    RegisterBonusComponents();
-    platform::RegisterStoreComponents();
-    // The main scene holds the reward managers and the collect layer.
-    reward::RegisterRewardCurrencyComponents();
-    reward::RegisterRewardCollectComponents();
-    Tarn::RegisterDailyComponents();  // the task and sign-in managers and panels
+    // Every type the main scene may hold, from the engine up to the reward layer.
+    app::RegisterGameComponents();
   }
 
   ~MainSceneFixture() override {

@@ -14,6 +14,14 @@
 
 namespace game {
 
+engine::Rigidbody2D* Coin::Body() {
+  if (!_bodyLooked) {
+    _bodyLooked = true;
+    _body = GetGameObject().GetComponent<engine::Rigidbody2D>();
+  }
+  return _body.Get();
+}
+
 Coins* Coin::GetCoins() const { return GetGameObject().GetComponentInParent<Coins>(true); }
 
 void Coin::StopSimulating() {

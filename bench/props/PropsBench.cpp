@@ -89,7 +89,9 @@ double RawBox2D(float* checksum) {
     b->CreateFixture(&fd);
     bodies.push_back(b);
   };
-  for (int i = 0; i < kDrops; ++i) circle(DropAt(i), kDropR);
+  // In the order the engine creates them: the water container's drops, then the lava's.
+  for (int side = 0; side < 2; ++side)
+    for (int i = side; i < kDrops; i += 2) circle(DropAt(i), kDropR);
   for (int i = 0; i < kCoins; ++i) circle(CoinAt(i), kCoinR);
   for (int i = 0; i < kPeople; ++i) {
     b2BodyDef bd;

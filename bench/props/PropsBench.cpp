@@ -89,10 +89,9 @@ double RawBox2D(float* checksum) {
     b->CreateFixture(&fd);
     bodies.push_back(b);
   };
-  // In the order the engine creates them: the water container's drops, then the lava's.
-  for (int side = 0; side < 2; ++side)
-    for (int i = side; i < kDrops; i += 2) circle(DropAt(i), kDropR);
-  for (int i = 0; i < kCoins; ++i) circle(CoinAt(i), kCoinR);
+  // In the order the engine creates them: the characters (activated one by one), then the
+  // containers' drops (water, then lava) and coins as their containers come up.
+  std::vector<b2Body*> people;
   for (int i = 0; i < kPeople; ++i) {
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
@@ -112,8 +111,12 @@ double RawBox2D(float* checksum) {
     fd.shape = &reach;
     fd.isSensor = true;
     b->CreateFixture(&fd);
-    bodies.push_back(b);
+    people.push_back(b);
   }
+  for (int side = 0; side < 2; ++side)
+    for (int i = side; i < kDrops; i += 2) circle(DropAt(i), kDropR);
+  for (int i = 0; i < kCoins; ++i) circle(CoinAt(i), kCoinR);
+  bodies.insert(bodies.end(), people.begin(), people.end());
   const auto t0 = Clock::now();
   for (int s = 0; s < kSteps; ++s) world.Step(0.02f, 8, 3);
   const double secs = std::chrono::duration<double>(Clock::now() - t0).count();

@@ -8,26 +8,26 @@
 //      of the same textures into the same rectangles in the same order. Goal: at most 1.3.
 // Run the release build: build/release/bench/props/bench_props
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include <box2d/box2d.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/RectTransform.h"
+#include "engine/effects/EffectsComponents.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/effects/EffectsComponents.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Image.h"
 #include "game/toolkit/props/Coins.h"
 #include "game/toolkit/props/People.h"
 #include "game/toolkit/props/PropsComponents.h"
@@ -43,15 +43,20 @@ constexpr float kDropR = 12.0f, kCoinR = 30.0f;
 struct Box {
   float cx, cy, w, h;
 };
-const Box kStatics[] = {{0, -700, 1000, 40},  {-480, -500, 40, 400}, {480, -500, 40, 400}, {-250, -300, 440, 30},
-                        {250, -300, 440, 30}, {-470, -100, 20, 400}, {0, -100, 20, 400},   {470, -100, 20, 400},
-                        {0, 300, 900, 30}};
+const Box kStatics[] = {{0, -700, 1000, 40},   {-480, -500, 40, 400}, {480, -500, 40, 400},
+                        {-250, -300, 440, 30}, {250, -300, 440, 30},  {-470, -100, 20, 400},
+                        {0, -100, 20, 400},    {470, -100, 20, 400},  {0, 300, 900, 30}};
 engine::Vector2 DropAt(int i) {
   const int side = i % 2, k = i / 2;  // water left, lava right
-  return {(side ? 40.0f : -440.0f) + 26.0f * float(k % 15) + 0.5f * float(k / 15), -270.0f + 26.0f * float(k / 15)};
+  return {(side ? 40.0f : -440.0f) + 26.0f * float(k % 15) + 0.5f * float(k / 15),
+          -270.0f + 26.0f * float(k / 15)};
 }
-engine::Vector2 CoinAt(int i) { return {-400.0f + 42.0f * float(i), 340.0f}; }
-engine::Vector2 PersonAt(int i) { return {-300.0f + 300.0f * float(i), -600.0f}; }
+engine::Vector2 CoinAt(int i) {
+  return {-400.0f + 42.0f * float(i), 340.0f};
+}
+engine::Vector2 PersonAt(int i) {
+  return {-300.0f + 300.0f * float(i), -600.0f};
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -84,8 +89,9 @@ double RawBox2D(float* checksum) {
     b->CreateFixture(&fd);
     bodies.push_back(b);
   };
-  for (int i = 0; i < kDrops; ++i) circle(DropAt(i), kDropR);
-  for (int i = 0; i < kCoins; ++i) circle(CoinAt(i), kCoinR);
+  // In the order the engine creates them: the characters (activated one by one), then the
+  // containers' drops (water, then lava) and coins as their containers come up.
+  std::vector<b2Body*> people;
   for (int i = 0; i < kPeople; ++i) {
     b2BodyDef bd;
     bd.type = b2_dynamicBody;
@@ -105,8 +111,12 @@ double RawBox2D(float* checksum) {
     fd.shape = &reach;
     fd.isSensor = true;
     b->CreateFixture(&fd);
-    bodies.push_back(b);
+    people.push_back(b);
   }
+  for (int side = 0; side < 2; ++side)
+    for (int i = side; i < kDrops; i += 2) circle(DropAt(i), kDropR);
+  for (int i = 0; i < kCoins; ++i) circle(CoinAt(i), kCoinR);
+  bodies.insert(bodies.end(), people.begin(), people.end());
   const auto t0 = Clock::now();
   for (int s = 0; s < kSteps; ++s) world.Step(0.02f, 8, 3);
   const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -290,12 +300,14 @@ int main() {
     bare = std::min(bare, ThroughEngine(false, &bareY, &bareShown));
     props = std::min(props, ThroughEngine(true, &propsY, &shown));
   }
-  std::printf("props: %d drops, %d coins, %d people, %d steps of 0.02 s (best of 3)\n", kDrops, kCoins, kPeople, kSteps);
-  std::printf("  raw Box2D             %8.2f ms  (%.1f us/step)  mean drop y %.1f\n", raw * 1e3, raw * 1e6 / kSteps, rawY);
-  std::printf("  components, no props  %8.2f ms  (%.1f us/step)  mean drop y %.1f\n", bare * 1e3, bare * 1e6 / kSteps,
-              bareY);
-  std::printf("  props + frame work    %8.2f ms  (%.1f us/step)  mean drop y %.1f  drops left %d\n", props * 1e3,
-              props * 1e6 / kSteps, propsY, shown);
+  std::printf("props: %d drops, %d coins, %d people, %d steps of 0.02 s (best of 3)\n", kDrops, kCoins,
+              kPeople, kSteps);
+  std::printf("  raw Box2D             %8.2f ms  (%.1f us/step)  mean drop y %.1f\n", raw * 1e3,
+              raw * 1e6 / kSteps, rawY);
+  std::printf("  components, no props  %8.2f ms  (%.1f us/step)  mean drop y %.1f\n", bare * 1e3,
+              bare * 1e6 / kSteps, bareY);
+  std::printf("  props + frame work    %8.2f ms  (%.1f us/step)  mean drop y %.1f  drops left %d\n",
+              props * 1e3, props * 1e6 / kSteps, propsY, shown);
   std::printf("  ratio props / raw     %8.3f  (goal <= 1.3)\n", props / raw);
   std::printf("  ratio props / components %5.3f\n", props / bare);
   DrawFigure();

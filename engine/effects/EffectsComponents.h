@@ -1,6 +1,7 @@
 #pragma once
-// Registers ParticleSystem and SpriteAnimator (and their records and enums) with the component
-// registry, and installs the particle passes into a renderer. The app calls both once.
+// Registers ParticleSystem, SpriteAnimator and Material (and their records, enums and the UI
+// types Material builds on) with the component registry, and installs the particle passes
+// into a renderer. The app calls both once.
 
 namespace engine {
 

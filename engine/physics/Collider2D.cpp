@@ -325,7 +325,9 @@ void BoxCollider2D::CreateFixtures(b2Body& body, const Affine2D& m, const b2Fixt
   }
   b2PolygonShape shape;
   shape.Set(pts, 4);
-  shape.m_radius = edgeRadius * MaxScale(m);
+  // Rounding goes on top of the solver's skin (b2_polygonRadius, what Set gives every other
+  // polygon): without the skin, resting contacts jitter and bodies on a box never fall asleep.
+  shape.m_radius = b2_polygonRadius + edgeRadius * MaxScale(m);
   b2FixtureDef d = def;
   d.shape = &shape;
   AddFixture(body, d);

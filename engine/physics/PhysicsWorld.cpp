@@ -435,14 +435,15 @@ void PhysicsWorld::DeliverContacts() {
           pair.fresh = false;
           continue;
         }
+        // Sleeping pairs first: after a pile settles they are nearly all of them.
+        b2Body* ba = pair.contact->GetFixtureA()->GetBody();
+        b2Body* bb = pair.contact->GetFixtureB()->GetBody();
+        if (!ba->IsAwake() && !bb->IsAwake()) continue;
         const unsigned kind = pair.trigger ? kTriggerStays : kCollisionStays;
         Collider2D* ca = Alive(pair.a, pair.colliderA);
         Collider2D* cb = Alive(pair.b, pair.colliderB);
         const bool wanted = (ca && (ca->StaysWanted() & kind)) || (cb && (cb->StaysWanted() & kind));
         if (!wanted) continue;
-        b2Body* ba = pair.contact->GetFixtureA()->GetBody();
-        b2Body* bb = pair.contact->GetFixtureB()->GetBody();
-        if (!ba->IsAwake() && !bb->IsAwake()) continue;
         stays.push_back(key);
       }
       for (const PairKey& key : stays) {

@@ -17,8 +17,8 @@ class Transform;
 class PoseCache {
  public:
   struct Pose {
-    Affine2D world;      // local space -> world
-    Rect rect;           // the object's rect (RectTransforms; empty otherwise)
+    Affine2D world;  // local space -> world
+    Rect rect;       // the object's rect (RectTransforms; empty otherwise)
     bool isRect = false;
     mutable bool hasInverse = false;
     mutable Affine2D inverse;  // world -> local, made on first use

@@ -12,8 +12,8 @@ namespace engine {
 class Renderer;
 
 struct LightBandStyle {
-  float width = 0.22f;   // of the sprite's width, edge to edge
-  float slant = 0.35f;   // x shift of the band per unit of height (both as fractions of the rect)
+  float width = 0.22f;  // of the sprite's width, edge to edge
+  float slant = 0.35f;  // x shift of the band per unit of height (both as fractions of the rect)
   Color color = Color{1.0f, 1.0f, 0.92f, 0.85f};
 };
 

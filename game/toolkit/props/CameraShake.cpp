@@ -2,9 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Random.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/shell/services/VibratorManager.h"
 

@@ -17,6 +17,8 @@ void ChangePos::Start() {
   GetTransform().SetPosition(target->GetTransform().Position());
 }
 
-void ChangePos::Register(engine::TypeBuilder<ChangePos>& t) { t.Field("pos", &ChangePos::pos); }
+void ChangePos::Register(engine::TypeBuilder<ChangePos>& t) {
+  t.Field("pos", &ChangePos::pos);
+}
 
 }  // namespace game

@@ -13,7 +13,8 @@ void ChangeTextColor::Start() {
   engine::GameObject* go = GetEngine().FindByName(kQuestionText, true);
   engine::Text* label = go ? go->GetComponent<engine::Text>() : nullptr;
   if (!label) {
-    ReportSetupOnce(*this, _reported, go ? "\"QuestionText\" has no Text" : "no scene object named \"QuestionText\"");
+    ReportSetupOnce(*this, _reported,
+                    go ? "\"QuestionText\" has no Text" : "no scene object named \"QuestionText\"");
     return;
   }
   _found = label;

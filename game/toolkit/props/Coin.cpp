@@ -14,7 +14,17 @@
 
 namespace game {
 
-Coins* Coin::GetCoins() const { return GetGameObject().GetComponentInParent<Coins>(true); }
+engine::Rigidbody2D* Coin::Body() {
+  if (!_bodyLooked) {
+    _bodyLooked = true;
+    _body = GetGameObject().GetComponent<engine::Rigidbody2D>();
+  }
+  return _body.Get();
+}
+
+Coins* Coin::GetCoins() const {
+  return GetGameObject().GetComponentInParent<Coins>(true);
+}
 
 void Coin::StopSimulating() {
   for (auto* c : GetGameObject().GetComponents<engine::Collider2D>()) c->SetEnabled(false);
@@ -34,9 +44,12 @@ void Coin::KillCoin() {
   if (auto* image = GetGameObject().GetComponent<engine::Image>())
     image->color = engine::Color{0.0f, 0.0f, 0.0f, image->color.a};
   engine::Handle<engine::GameObject> self(&GetGameObject());
-  GetEngine().Timers().After(0.2, [self] {
-    if (engine::GameObject* go = self.Get()) go->SetActive(false);
-  }, engine::ObjectHandle(this));
+  GetEngine().Timers().After(
+      0.2,
+      [self] {
+        if (engine::GameObject* go = self.Get()) go->SetActive(false);
+      },
+      engine::ObjectHandle(this));
 }
 
 void Coin::CollectCoin(engine::Vector2 position, std::function<void()> done) {

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 template <class T>
@@ -30,6 +31,8 @@ class Coin : public engine::Component, public engine::ContactHandler {
   // Taken out of the simulation (it left the playfield): hidden, counted as lost.
   void Lose();
   Coins* GetCoins() const;
+  // Its Rigidbody2D, if it has one (looked up once).
+  engine::Rigidbody2D* Body();
 
   void OnCollisionStay(const engine::Collision2D& collision) override;
   unsigned StaysWanted() const override { return engine::kCollisionStays; }
@@ -39,6 +42,8 @@ class Coin : public engine::Component, public engine::ContactHandler {
 
  private:
   void StopSimulating();
+  engine::Handle<engine::Rigidbody2D> _body;
+  bool _bodyLooked = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/toolkit/props/Coin.h"
 #include "game/toolkit/props/PropsSupport.h"
@@ -45,8 +46,10 @@ void Coins::Update() {
   for (const auto& h : coins) {
     Coin* c = h.Get();
     if (!c || !c->isEnable || !c->GetGameObject().ActiveInHierarchy()) continue;
-    const engine::Vector3 p = c->GetTransform().Position();
-    if (!bounds.Contains({p.x, p.y})) leaving.push_back(c);
+    // The body's pose when it has one: no walk through the UI layout above it.
+    const engine::Rigidbody2D* rb = c->Body();
+    const engine::Vector2 p = rb && rb->Body() ? rb->Position() : c->GetTransform().Position().XY();
+    if (!bounds.Contains(p)) leaving.push_back(c);
   }
   for (Coin* c : leaving) c->Lose();
 }

@@ -52,7 +52,8 @@ void ControlCharaMove::Show() {
   const int index = _facingRight ? _rightIndex : _leftIndex;
   const auto& frames = shown->Children();
   for (size_t i = 0; i < frames.size(); ++i)
-    if (frames[i]->ActiveSelf() != (static_cast<int>(i) == index)) frames[i]->SetActive(static_cast<int>(i) == index);
+    if (frames[i]->ActiveSelf() != (static_cast<int>(i) == index))
+      frames[i]->SetActive(static_cast<int>(i) == index);
 }
 
 void ControlCharaMove::Register(engine::TypeBuilder<ControlCharaMove>& t) {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -53,7 +53,8 @@ void GradientPin::Slide() {
   engine::RectTransform* rt = GetGameObject().GetRectTransform();
   if (!rt) return;
   const float theta = Angle() * engine::kDeg2Rad;
-  const engine::Vector2 to = rt->anchoredPosition + engine::Vector2{std::cos(theta), std::sin(theta)} * pinMoveDis;
+  const engine::Vector2 to =
+      rt->anchoredPosition + engine::Vector2{std::cos(theta), std::sin(theta)} * pinMoveDis;
   engine::tween::AnchorPos(*rt, to, pinMoveDur);
 }
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/TypeBuilder.h"
@@ -35,7 +35,9 @@ void People::Awake() {
   _animator = a;
 }
 
-AnimatorSet* People::Animator() const { return _animator.Get(); }
+AnimatorSet* People::Animator() const {
+  return _animator.Get();
+}
 
 void People::Update() {
   if (!isStartWalk || isDie) return;
@@ -50,8 +52,11 @@ void People::Update() {
       if (AnimatorSet* a = Animator()) curStatus == Status::WalkLeft ? a->WalkLeft() : a->WalkRight();
       break;
     }
-    case Status::Idle: Idle(); break;
-    case Status::None: break;
+    case Status::Idle:
+      Idle();
+      break;
+    case Status::None:
+      break;
   }
 }
 
@@ -86,9 +91,12 @@ void People::Die(int index) {
       image->color = engine::Color{0.0f, 0.0f, 0.0f, image->color.a};
   }
   engine::Handle<engine::GameObject> self(&GetGameObject());
-  GetEngine().Timers().After(0.2, [self] {
-    if (engine::GameObject* go = self.Get()) go->SetActive(false);
-  }, engine::ObjectHandle(this));
+  GetEngine().Timers().After(
+      0.2,
+      [self] {
+        if (engine::GameObject* go = self.Get()) go->SetActive(false);
+      },
+      engine::ObjectHandle(this));
 }
 
 void People::Attack(std::function<void()> done) {
@@ -100,9 +108,12 @@ void People::Attack(std::function<void()> done) {
     if (engine::GameObject* go = w.Get()) go->GetTransform().SetLocalRotation(kHeldWeaponRotation);
     if (done) done();
   });
-  GetEngine().Timers().After(0.6, [w] {
-    if (engine::GameObject* go = w.Get()) go->SetActive(false);
-  }, engine::ObjectHandle(this));
+  GetEngine().Timers().After(
+      0.6,
+      [w] {
+        if (engine::GameObject* go = w.Get()) go->SetActive(false);
+      },
+      engine::ObjectHandle(this));
 }
 
 void People::Eat(std::function<void()> eaten) {
@@ -130,7 +141,8 @@ void People::OnCollisionEnter(const engine::Collision2D& collision) {
       curStatus = Status::WalkRight;
     return;
   }
-  if (peopleType == PeopleType::Chara && other.GetGameObject().CompareTag(TAG_WEAPON)) PickUp(other.GetGameObject());
+  if (peopleType == PeopleType::Chara && other.GetGameObject().CompareTag(TAG_WEAPON))
+    PickUp(other.GetGameObject());
 }
 
 void People::MeetPeople(People& other) {
@@ -139,7 +151,8 @@ void People::MeetPeople(People& other) {
     Win();
     other.Win();
     SaveOneDo.Invoke();
-  } else if (peopleType == PeopleType::Chara && other.peopleType == PeopleType::Enemy && !other.isDie && Weapon) {
+  } else if (peopleType == PeopleType::Chara && other.peopleType == PeopleType::Enemy && !other.isDie &&
+             Weapon) {
     other.Die(1);
     Attack(nullptr);
   } else if (peopleType == PeopleType::Enemy) {

@@ -34,7 +34,8 @@ void RegisterPropsComponents() {
   engine::PhysicsLayers::NameToLayer(WaterManager::kWaterLayer);
   engine::PhysicsLayers::NameToLayer(WaterManager::kRockLayer);
   engine::RegisterEnum<PeopleType>(
-      "PeopleType", {{"Chara", PeopleType::Chara}, {"Enemy", PeopleType::Enemy}, {"Target", PeopleType::Target}});
+      "PeopleType",
+      {{"Chara", PeopleType::Chara}, {"Enemy", PeopleType::Enemy}, {"Target", PeopleType::Target}});
   engine::RegisterEnum<Status>("PeopleStatus", {{"Idle", Status::Idle},
                                                 {"WalkLeft", Status::WalkLeft},
                                                 {"WalkRight", Status::WalkRight},

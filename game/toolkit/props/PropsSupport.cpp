@@ -5,9 +5,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 namespace game {
@@ -15,8 +15,8 @@ namespace game {
 void ReportSetupOnce(const engine::Component& prop, bool& flag, std::string_view problem) {
   if (flag) return;
   flag = true;
-  engine::Log::Warning(prop.TypeName() + " on \"" + prop.GetGameObject().Path() + "\": " + std::string(problem) +
-                       "; it does nothing");
+  engine::Log::Warning(prop.TypeName() + " on \"" + prop.GetGameObject().Path() +
+                       "\": " + std::string(problem) + "; it does nothing");
 }
 
 }  // namespace game

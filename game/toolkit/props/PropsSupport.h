@@ -11,7 +11,7 @@
 namespace engine {
 class Component;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -38,7 +38,8 @@ namespace game {
 template <class T, class C>
 T* OnColliderOrBody(C& collider) {
   if (T* t = collider.GetGameObject().template GetComponent<T>()) return t;
-  if (engine::Rigidbody2D* rb = collider.AttachedRigidbody()) return rb->GetGameObject().template GetComponent<T>();
+  if (engine::Rigidbody2D* rb = collider.AttachedRigidbody())
+    return rb->GetGameObject().template GetComponent<T>();
   return nullptr;
 }
 

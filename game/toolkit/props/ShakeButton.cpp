@@ -21,9 +21,13 @@ void ShakeButton::Update() {
   if (keys.WasPressed(SDLK_r)) StartShake();
 }
 
-void ShakeButton::OnDestroy() { StopShake(); }
+void ShakeButton::OnDestroy() {
+  StopShake();
+}
 
-bool ShakeButton::IsShaking() const { return _sequence && _sequence->IsActive(); }
+bool ShakeButton::IsShaking() const {
+  return _sequence && _sequence->IsActive();
+}
 
 void ShakeButton::StartShake() {
   StopShake();
@@ -33,7 +37,8 @@ void ShakeButton::StartShake() {
   s->Append(engine::tween::Scale(t, scaleTo, 0.3f)->SetEase(Ease::Linear));
   s->Append(engine::tween::LocalRotate(t, -rotAng, rotDur / 2)->SetEase(Ease::Linear));
   float to = rotAng;
-  for (int i = 0; i < 5; ++i, to = -to) s->Append(engine::tween::LocalRotate(t, to, rotDur)->SetEase(Ease::Linear));
+  for (int i = 0; i < 5; ++i, to = -to)
+    s->Append(engine::tween::LocalRotate(t, to, rotDur)->SetEase(Ease::Linear));
   s->Append(engine::tween::LocalRotate(t, 0.0f, rotDur / 2)->SetEase(Ease::Linear));
   s->Append(engine::tween::Scale(t, 1.0f, 0.1f)->SetEase(Ease::Linear));
   s->AppendInterval(1.0f);

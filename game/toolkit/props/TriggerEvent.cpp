@@ -8,7 +8,8 @@
 namespace game {
 
 void TriggerEvent::OnCollisionEnter(const engine::Collision2D& collision) {
-  if (!tagName.empty() && collision.otherCollider->GetGameObject().CompareTag(tagName)) tagCollisonEvent.Invoke();
+  if (!tagName.empty() && collision.otherCollider->GetGameObject().CompareTag(tagName))
+    tagCollisonEvent.Invoke();
 }
 
 void TriggerEvent::Register(engine::TypeBuilder<TriggerEvent>& t) {

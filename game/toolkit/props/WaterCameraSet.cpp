@@ -16,10 +16,17 @@ void WaterCameraSet::Start() {
     return;
   }
   switch (DeviceInfo::CurrentDevice(GetEngine())) {
-    case DeviceInfo::DeviceType::iPad: camera->orthographicSize = tabletSize; break;
-    case DeviceInfo::DeviceType::Normal: camera->orthographicSize = phoneSize; break;
-    case DeviceInfo::DeviceType::AndroidNarrow: camera->orthographicSize = narrowSize; break;
-    default: break;
+    case DeviceInfo::DeviceType::iPad:
+      camera->orthographicSize = tabletSize;
+      break;
+    case DeviceInfo::DeviceType::Normal:
+      camera->orthographicSize = phoneSize;
+      break;
+    case DeviceInfo::DeviceType::AndroidNarrow:
+      camera->orthographicSize = narrowSize;
+      break;
+    default:
+      break;
   }
 }
 

@@ -27,7 +27,8 @@ void WaterManager::Awake() {
   Adopt(*rockTran.Get(), static_cast<int>(WaterType::rock), rockLayer, rocks, _rockBodies);
 }
 
-void WaterManager::Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list,
+void WaterManager::Adopt(engine::GameObject& container, int type, int layer,
+                         std::vector<engine::Handle<Water>>& list,
                          std::vector<engine::Handle<engine::Rigidbody2D>>& bodies) {
   list.clear();
   bodies.clear();
@@ -56,7 +57,8 @@ void WaterManager::Update() {
 }
 
 void WaterManager::DropLeavers(std::vector<engine::Handle<Water>>& list,
-                               std::vector<engine::Handle<engine::Rigidbody2D>>& bodies, const engine::Rect& bounds) {
+                               std::vector<engine::Handle<engine::Rigidbody2D>>& bodies,
+                               const engine::Rect& bounds) {
   for (size_t i = 0; i < list.size(); ++i) {
     Water* w = list[i].Get();
     if (!w || !w->GetGameObject().ActiveSelf()) continue;

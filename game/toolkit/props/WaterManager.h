@@ -57,8 +57,8 @@ class WaterManager : public engine::Component {
  private:
   void Adopt(engine::GameObject& container, int type, int layer, std::vector<engine::Handle<Water>>& list,
              std::vector<engine::Handle<engine::Rigidbody2D>>& bodies);
-  void DropLeavers(std::vector<engine::Handle<Water>>& list, std::vector<engine::Handle<engine::Rigidbody2D>>& bodies,
-                   const engine::Rect& bounds);
+  void DropLeavers(std::vector<engine::Handle<Water>>& list,
+                   std::vector<engine::Handle<engine::Rigidbody2D>>& bodies, const engine::Rect& bounds);
 
   bool _isKillAll = false;
   bool _broken = false;

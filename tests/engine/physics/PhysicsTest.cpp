@@ -446,3 +446,27 @@ TEST(Physics, StaysGoOnlyToHandlersThatWantThem) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// Boxes keep the solver's skin: a pile of drops and a crate resting on a box floor settle and
+// fall asleep, as they would on any other polygon.
+TEST(Physics, BodiesRestingOnABoxFallAsleep) {
+  World w;
+  w.Ground(0, 600);
+  std::vector<GameObject*> drops;
+  for (int i = 0; i < 30; ++i) drops.push_back(w.Ball("Drop", {-150.0f + 26.0f * float(i % 12), 40.0f + 26.0f * float(i / 12)}, 100, 12));
+  auto* crate = w.d.engine.CreateGameObject("Crate", nullptr, TransformKind::Plain, false);
+  crate->GetTransform().SetPosition({220, 100});
+  crate->AddComponent<Rigidbody2D>()->gravityScale = 100;
+  crate->AddComponent<BoxCollider2D>()->size = {100, 160};
+  crate->SetActive(true);
+  w.d.StepFrames(300);  // 6 s
+  int awake = !crate->GetComponent<Rigidbody2D>()->IsSleeping();
+  for (auto* d : drops) awake += !d->GetComponent<Rigidbody2D>()->IsSleeping();
+  EXPECT_EQ(awake, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,5 +1,4 @@
 #include "game/toolkit/props/Coins.h"
-
 #include "game/toolkit/props/Water.h"
 #include "tests/game/toolkit/props/PropsFixture.h"
 
@@ -36,7 +35,7 @@ TEST_F(CoinTest, EachCoinCountsOnceBurntOrCollected) {
   Row(3);
   EXPECT_EQ(coins->GetMaxCount(), 3);
   EXPECT_EQ(coins->currNum, 3);
-  Lava({-100, 0});                                        // onto the first coin
+  Lava({-100, 0});  // onto the first coin
   People* hero = Person("Hero", PeopleType::Chara, {300, -300}, Status::WalkLeft);
   int collected = 0;
   hero->collectCoinDo.AddListener([&] { ++collected; });

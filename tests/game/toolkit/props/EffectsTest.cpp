@@ -23,7 +23,8 @@ TEST_F(EffectsTest, FlowLightSweepsSpeedingUpThenPauses) {
     d.StepFrame();
     seen.push_back(material->GetFloat(FlowLight::kMoveTime));
   }
-  for (size_t i = 1; i + 1 < seen.size(); ++i) EXPECT_GT(seen[i] - seen[i - 1], seen[0] * 0.99f);  // faster and faster
+  for (size_t i = 1; i + 1 < seen.size(); ++i)
+    EXPECT_GT(seen[i] - seen[i - 1], seen[0] * 0.99f);  // faster and faster
   EXPECT_GT(seen[15], 0.9f);
   EXPECT_EQ(seen[16], 0.0f);
   EXPECT_TRUE(light->IsPausing());

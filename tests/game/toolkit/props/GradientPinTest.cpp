@@ -1,7 +1,6 @@
-#include "game/toolkit/props/GradientPin.h"
-
 #include <cmath>
 
+#include "game/toolkit/props/GradientPin.h"
 #include "tests/game/toolkit/props/PropsFixture.h"
 
 namespace game {
@@ -31,7 +30,8 @@ TEST_F(GradientPinTest, DragRulesAtZeroDegrees) {
   const Case cases[] = {{{0, 1}, true},    {{-40, 2}, true},  {{58, 0}, true},  {{57, 0}, false},
                         {{30, -5}, false}, {{-80, 0}, false}, {{0, -60}, false}};
   Pin(0.0f);
-  for (const Case& c : cases) EXPECT_EQ(pin->DragSlides(c.move.x, c.move.y), c.slides) << c.move.x << ", " << c.move.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(pin->DragSlides(c.move.x, c.move.y), c.slides) << c.move.x << ", " << c.move.y;
 
   // Through the event system: a small rightward drag leaves it usable, an upward one slides it.
   DragBy({0, 0}, {20, 0}, 3);

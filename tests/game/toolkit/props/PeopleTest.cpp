@@ -1,6 +1,5 @@
-#include "game/toolkit/props/People.h"
-
 #include "engine/core/Log.h"
+#include "game/toolkit/props/People.h"
 #include "game/toolkit/props/Water.h"
 #include "tests/game/toolkit/props/PropsFixture.h"
 
@@ -72,8 +71,12 @@ void PeopleTest::Meet(bool armed) {
   }
 }
 
-TEST_F(PeopleTest, HeroWithAWeaponPickedUpOnTheWayBeatsTheEnemy) { Meet(true); }
-TEST_F(PeopleTest, EnemyEatsAnUnarmedHero) { Meet(false); }
+TEST_F(PeopleTest, HeroWithAWeaponPickedUpOnTheWayBeatsTheEnemy) {
+  Meet(true);
+}
+TEST_F(PeopleTest, EnemyEatsAnUnarmedHero) {
+  Meet(false);
+}
 
 TEST_F(PeopleTest, HeroRescuesTargetAndBurnsInLava) {
   Floor();

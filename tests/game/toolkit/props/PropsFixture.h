@@ -21,17 +21,20 @@ class PropsFixture : public ToolkitFixture {
     engine::PhysicsWorld::Of(d.engine);
   }
 
-  engine::GameObject* Static(const std::string& name, engine::Vector2 at, engine::Vector2 size, const char* tag = nullptr,
-                             engine::GameObject* parent = nullptr) {
+  engine::GameObject* Static(const std::string& name, engine::Vector2 at, engine::Vector2 size,
+                             const char* tag = nullptr, engine::GameObject* parent = nullptr) {
     auto* go = Element(name, at, size, parent);
     if (tag) go->tag = tag;
     go->AddComponent<engine::BoxCollider2D>();
     return go;
   }
-  engine::GameObject* Floor(float y = -400, float width = 2000) { return Static("Floor", {0, y}, {width, 40}); }
+  engine::GameObject* Floor(float y = -400, float width = 2000) {
+    return Static("Floor", {0, y}, {width, 40});
+  }
 
   // A character standing on its feet at `at` (built inactive so that Awake sees the fields).
-  People* Person(const std::string& name, PeopleType type, engine::Vector2 at, Status status = Status::WalkRight) {
+  People* Person(const std::string& name, PeopleType type, engine::Vector2 at,
+                 Status status = Status::WalkRight) {
     auto* go = d.engine.CreateGameObject(name, canvas, engine::TransformKind::Rect, false);
     go->GetRectTransform()->anchoredPosition = at;
     go->GetRectTransform()->sizeDelta = {100, 160};
@@ -67,7 +70,9 @@ class PropsFixture : public ToolkitFixture {
     return go;
   }
 
-  static float X(const engine::Component* c) { return c->GetGameObject().GetRectTransform()->anchoredPosition.x; }
+  static float X(const engine::Component* c) {
+    return c->GetGameObject().GetRectTransform()->anchoredPosition.x;
+  }
 };
 
 }  // namespace game::testing

@@ -8,6 +8,7 @@
 #include "game/toolkit/props/ChangeSiblingIndex.h"
 #include "game/toolkit/props/ChangeTextColor.h"
 #include "game/toolkit/props/ControlCharaMove.h"
+#include "game/toolkit/props/FlowLight.h"
 #include "game/toolkit/props/TriggerEvent.h"
 #include "game/toolkit/props/WaterCameraSet.h"
 #include "tests/game/toolkit/props/PropsFixture.h"
@@ -128,19 +129,29 @@ TEST_F(SceneUtilitiesTest, BadReferencesAreReportedWithFileAndPath) {
   content.CompileScene("scenes/broken_props", &errors);
   std::vector<std::string> lines;
   for (const auto& e : errors) lines.push_back(e.path + ": " + e.message);
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "/objects/0/children/2/components/0/fields/rockTran: no object \"Canvas/Lava\" in this file",
-                       "/objects/0/children/3/components/0/fields/question: \"Canvas/Floor\" has no Text"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "/objects/0/children/2/components/0/fields/rockTran: no object \"Canvas/Lava\" in this file",
+                "/objects/0/children/3/components/0/fields/question: \"Canvas/Floor\" has no Text"}));
 
   engine::LogCapture log;
   auto* pos = Element("Util", {0, 0})->AddComponent<ChangePos>();
   pos->pos = "Nowhere";
   Element("Frames", {0, 0})->AddComponent<ControlCharaMove>();
   Element("Colour", {0, 0})->AddComponent<ChangeTextColor>();
+  auto* bare = d.engine.CreateGameObject("Bare", canvas, engine::TransformKind::Rect);
+  bare->AddComponent<FlowLight>();
+  bare->AddComponent<WaterCameraSet>();
   d.StepSeconds(0.2);
-  EXPECT_EQ(log.Count("ChangePos on \"Canvas/Util\": no scene object named \"Nowhere\"; it does nothing"), 1u);
+  EXPECT_EQ(log.Count("FlowLight on \"Canvas/Bare\": there is no Image to light; it does nothing"), 1u);
+  EXPECT_EQ(log.Count("WaterCameraSet on \"Canvas/Bare\": there is no Camera on the object; it does nothing"), 1u);
+  EXPECT_EQ(log.Count("ChangePos on \"Canvas/Util\": no scene object named \"Nowhere\"; it does nothing"),
+            1u);
   EXPECT_EQ(log.Count("ControlCharaMove on \"Canvas/Frames\": leftTran is not set; it does nothing"), 1u);
-  EXPECT_EQ(log.Count("ChangeTextColor on \"Canvas/Colour\": no scene object named \"QuestionText\"; it does nothing"), 1u);
+  EXPECT_EQ(
+      log.Count(
+          "ChangeTextColor on \"Canvas/Colour\": no scene object named \"QuestionText\"; it does nothing"),
+      1u);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-#include "game/toolkit/props/WaterManager.h"
-
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "game/toolkit/props/WaterManager.h"
 #include "tests/game/toolkit/props/PropsFixture.h"
 
 namespace game {

@@ -212,6 +212,38 @@ TEST_P(ServiceFaults, ABusyPortIsNamed) {
   EXPECT_EQ(r.output.find("port 0"), std::string::npos) << r.output;
 }
 
+TEST_P(ServiceFaults, ServesHttpsOfItsOwnWithTheSameWireFormat) {
+  const std::string cert = dir / "cert.pem", key = dir / "key.pem";
+  CommandResult made = RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
+                                   cert});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  auto service = Start("sqlite:" + (dir / "service.db"), {"--tls-cert", cert, "--tls-key", key});
+  const std::string https = "https://" + service->Url().substr(7);
+  HttpClient trusting;
+  trusting.SetCaFile(cert);
+  EXPECT_EQ(trusting.Get(https + "/livez").status, 200);
+  EXPECT_EQ(Target().Write(trusting, https, 1), 200);
+  // Plain HTTP on the same port gets no answer, and a client that does not trust the
+  // certificate refuses the connection (the game's client checks certificates).
+  EXPECT_NE(client.Get(service->Url() + "/livez").status, 200);
+  EXPECT_EQ(client.Get(https + "/livez").status, 0);
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 1);
+
+  // Half a pair, or a file that is not PEM, is a configuration error.
+  for (std::vector<std::string> extra : {std::vector<std::string>{"--tls-cert", cert},
+                                         std::vector<std::string>{"--tls-cert", cert, "--tls-key", dir / "none.pem"}}) {
+    std::vector<std::string> argv{Target().Executable()};
+    auto args = Target().Args("sqlite:" + (dir / "other.db"));
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    CommandResult r = RunCommand(argv);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("tls-"), std::string::npos) << r.output;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),
                          [](const auto& info) { return std::string(info.param.name); });
 

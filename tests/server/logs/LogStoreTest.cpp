@@ -70,7 +70,60 @@ TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
   // A store reopened later keeps its schema and its data.
   store = std::make_unique<LogStore>(url);
   EXPECT_EQ(store->Query({}).size(), 18u);
-  EXPECT_EQ(store->Db().SchemaVersion(), 2);
+  EXPECT_EQ(store->Db().SchemaVersion(), 3);
+}
+
+TEST_P(LogStoreTest, RetentionKeepsTheLastDaysAndPostgresDropsWholeDays) {
+  constexpr int64_t kDay = 86'400'000'000;
+  const int64_t today = 20447 * kDay + 3600'000'000;  // 2025-12-25T01:00Z
+  std::vector<LogBatch> batches;
+  for (int ago : {40, 31, 30, 29, 1, 0}) {
+    batches.push_back(Parse(test::Batch("d", "s" + std::to_string(ago), 0, 3), today - ago * kDay));
+  }
+  std::vector<const LogBatch*> all;
+  for (const auto& b : batches) all.push_back(&b);
+  store->Insert(all);
+  ASSERT_EQ(store->Query({}).size(), 18u);
+  auto partitions = [&] {
+    return std::stoll(*store->Db().Query("SELECT COUNT(*) FROM pg_inherits i JOIN pg_class p ON p.oid = i.inhparent "
+                                         "WHERE p.relname = 'log_records'")[0][0]);
+  };
+  if (GetParam() == DbDialect::Postgres) EXPECT_EQ(partitions(), 6);
+
+  EXPECT_EQ(store->DropExpired(today, 0), 0u) << "0 keeps everything";
+  size_t dropped = store->DropExpired(today, 30);
+  // The last 30 days, today included: 29 days ago and later.
+  auto kept = store->Query({});
+  ASSERT_EQ(kept.size(), 9u);
+  EXPECT_EQ(kept.front().receivedAtMicros, today - 29 * kDay);
+  if (GetParam() == DbDialect::Postgres) {
+    EXPECT_EQ(dropped, 3u) << "three days, one statement each";
+    EXPECT_EQ(partitions(), 3);
+    // A query from today on reads today's partition only.
+    std::string plan;
+    for (const auto& row : store->Db().Query(
+             "EXPLAIN SELECT id FROM log_records WHERE received_at >= ? AND day >= ?", {today, int64_t{20447}})) {
+      plan += row[0].value_or("") + "\n";
+    }
+    EXPECT_NE(plan.find("log_records_d20447"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("log_records_d20446"), std::string::npos) << plan;
+  } else {
+    EXPECT_EQ(dropped, 9u) << "rows, in batches";
+  }
+  // The store takes records of old and new days alike afterwards.
+  LogBatch late = Parse(test::Batch("d", "late", 0, 2), today + kDay);
+  store->Insert({&late});
+  EXPECT_EQ(store->Query({}).size(), 11u);
+}
+
+TEST_P(LogStoreTest, ARecordResentAcrossMidnightIsStoredOnce) {
+  constexpr int64_t kDay = 86'400'000'000;
+  LogBatch before = Parse(test::Batch("d", "s", 0, 3), 20447 * kDay - 1);
+  LogBatch after = Parse(test::Batch("d", "s", 0, 3), 20447 * kDay + 1);
+  store->Insert({&before});
+  auto counts = store->Insert({&after});
+  EXPECT_EQ(counts[0].duplicates, 3u);
+  EXPECT_EQ(store->Query({}).size(), 3u);
 }
 
 TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {

@@ -608,6 +608,8 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   if (ctx->connection) {
     ctx->connection->answeredOne = true;
     self->_deadlines->Receiving(*ctx->connection);
+    // Answered in whole while stopping: it would only sit idle, so it closes now.
+    if (self->_stopping.load()) shutdown(ctx->connection->fd, SHUT_RDWR);
   }
   self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();

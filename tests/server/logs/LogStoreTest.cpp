@@ -165,6 +165,39 @@ TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {
   EXPECT_NE(one[0].json.find(R"("ev":"ad_show")"), std::string::npos);
 }
 
+TEST(LogStorePostgres, RowsOfTheUnpartitionedTableMoveIntoTheirDays) {
+  // A database as the version before partitioning left it: one table, two days of rows.
+  const std::string url = server::test::PgCluster::Shared().CreateDatabase();
+  constexpr int64_t kDay = 86'400'000'000;
+  {
+    auto db = Database::Open(url);
+    db->Migrate({{1, "",
+                  R"(CREATE TABLE log_records (id BIGSERIAL PRIMARY KEY, received_at BIGINT NOT NULL, ev TEXT,
+                       device_id TEXT, session_id TEXT, log_index TEXT, record TEXT NOT NULL);
+                     CREATE UNIQUE INDEX log_records_dedupe ON log_records (device_id, session_id, log_index);
+                     CREATE INDEX log_records_ev_time ON log_records (ev, received_at);
+                     CREATE INDEX log_records_time ON log_records (received_at);)"}});
+    for (int i = 0; i < 4; ++i) {
+      db->Execute("INSERT INTO log_records (received_at, ev, device_id, session_id, log_index, record) "
+                  "VALUES (?, 'e', 'd', 's', ?, '{}')",
+                  {20440 * kDay + (i % 2) * kDay + i, std::to_string(i)});
+    }
+  }
+  LogStore store(url);
+  EXPECT_EQ(store.Db().SchemaVersion(), 3);
+  auto rows = store.Query({});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(*store.Db().Query("SELECT COUNT(*) FROM log_records_d20441")[0][0], "2");
+  // Ids go on from the old sequence, and the old keys still dedupe.
+  LogBatchParse again = ParseLogBatch(R"({"__logs__":[{"deviceId":"d","sessionId":"s","logIndex":"3"},{"deviceId":"d","sessionId":"s","logIndex":"9"}]})");
+  ASSERT_TRUE(again.batch);
+  again.batch->receivedAtMicros = 20441 * kDay + 5;
+  auto counts = store.Insert({&*again.batch});
+  EXPECT_EQ(counts[0].duplicates, 1u);
+  EXPECT_EQ(counts[0].stored, 1u);
+  EXPECT_GT(store.Query({}).back().id, rows.back().id);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LogStoreTest, ::testing::Values(DbDialect::Sqlite, DbDialect::Postgres),
                          [](const auto& info) { return info.param == DbDialect::Sqlite ? "Sqlite" : "Postgres"; });
 

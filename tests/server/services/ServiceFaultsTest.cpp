@@ -53,8 +53,14 @@ TEST_P(ServiceFaults, ADatabaseFileRemovedUnderTheServiceIsNeverAcknowledged) {
   ASSERT_EQ(rename((path + ".saved").c_str(), path.c_str()), 0);
   EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 200);
   EXPECT_EQ(Target().Write(client, service->Url(), 5), 200);
+
+  // Restored from a copy (another file at the path): the service opens that one.
+  Database::Open(db, Database::OpenMode::MustExist)->ExecuteScript("VACUUM INTO '" + path + ".copy'");
+  ASSERT_EQ(rename((path + ".copy").c_str(), path.c_str()), 0);
+  EXPECT_EQ(Target().Write(client, service->Url(), 6), 200);
+  EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 200);
   EXPECT_EQ(service->Stop(), 0);
-  EXPECT_EQ(Target().Rows(db), 2) << "writes 1 and 5, nothing of those answered 503";
+  EXPECT_EQ(Target().Rows(db), 3) << "writes 1, 5 and 6, nothing of those answered 503";
 }
 
 TEST_P(ServiceFaults, ADatabaseItCannotWriteIsAStartUpError) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/HttpClient.h"
 #include "server/logs/LogService.h"
 #include "server/redeem/RedeemService.h"
 #include "tests/server/redeem/RawSocket.h"
@@ -234,6 +235,15 @@ TEST_P(ServiceFaults, ServesHttpsOfItsOwnWithTheSameWireFormat) {
   // certificate refuses the connection (the game's client checks certificates).
   EXPECT_NE(client.Get(service->Url() + "/livez").status, 200);
   EXPECT_EQ(client.Get(https + "/livez").status, 0);
+  engine::HttpClient game;
+  auto refused = game.Get(https + "/livez", std::chrono::seconds(5));
+  for (int i = 0; i < 500 && !refused->done(); ++i) {
+    game.Wait(std::chrono::milliseconds(10));
+    game.Poll();
+  }
+  ASSERT_TRUE(refused->done());
+  EXPECT_EQ(refused->result().error, engine::HttpError::Failed) << "the game's client checks the certificate: "
+                                                                 << refused->result().errorText;
   EXPECT_EQ(service->Stop(), 0);
   EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 1);
 

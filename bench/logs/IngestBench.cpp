@@ -1,7 +1,8 @@
 // Log service ingest against raw SQLite, both durable (WAL, synchronous=FULL), both storing
 // the same 100-record batches from the same number of connections. The service takes them
 // over HTTP, checks and parses them, and group-commits; the baseline has one SQLite
-// connection per client, each committing a batch per transaction with a prepared statement.
+// connection per client, each committing as many batches per transaction as the service did in
+// that round (its log_commits_total), with a prepared statement.
 // The two run in turn (A B A B ...) so that the machine's load hits both; the median of the
 // per-round ratios is reported.
 //
@@ -73,7 +74,8 @@ void Check(int rc, sqlite3* db, const char* what) {
   }
 }
 
-double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>& batches, int clients) {
+double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>& batches, int clients,
+                 size_t batchesPerCommit) {
   {
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db), db, "open");
@@ -103,11 +105,12 @@ double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>
                                "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                                -1, &insert, nullptr),
             db, "prepare");
-      for (size_t i; (i = next++) < batches.size();) {
+      for (size_t first; (first = next.fetch_add(batchesPerCommit)) < batches.size();) {
         Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
         sqlite3_int64 now = std::chrono::duration_cast<std::chrono::microseconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count();
+        for (size_t i = first; i < std::min(batches.size(), first + batchesPerCommit); ++i)
         for (const Record& r : batches[i]) {
           sqlite3_bind_int64(insert, 1, now);
           sqlite3_bind_text(insert, 2, r.ev.data(), static_cast<int>(r.ev.size()), SQLITE_STATIC);
@@ -129,7 +132,8 @@ double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>
   return batches.size() * 100 / seconds;
 }
 
-double Service(const std::string& path, const std::vector<std::string>& bodies, int clients, int& retries) {
+double Service(const std::string& path, const std::vector<std::string>& bodies, int clients, int& retries,
+               uint64_t& commits) {
   server::Config config(server::logs::LogServiceDefaults());
   config.LoadFlags({"--listen", "127.0.0.1:0", "--db", "sqlite:" + path});
   server::logs::LogService service(server::logs::LogServiceOptions::FromConfig(config));
@@ -162,6 +166,9 @@ double Service(const std::string& path, const std::vector<std::string>& bodies, 
   for (auto& t : threads) t.join();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   retries = retried;
+  std::string metrics = server::test::HttpClient().Get(url.substr(0, url.find("/logstores")) + "/metrics").body;
+  size_t at = metrics.find("\nlog_commits_total ");
+  commits = at == std::string::npos ? 0 : std::stoull(metrics.substr(at + 19));
   if (failed) {
     std::fprintf(stderr, "%d batches failed\n", failed.load());
     std::exit(1);
@@ -195,12 +202,16 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root);
-    double raw = RawSqlite((root / "raw.db").string(), data, clients);
+    // The service first: the baseline then commits as many batches per transaction as it did.
     int retries = 0;
-    double service = Service((root / "service.db").string(), bodies, clients, retries);
+    uint64_t commits = 0;
+    double service = Service((root / "service.db").string(), bodies, clients, retries, commits);
+    size_t perCommit = commits ? std::max<size_t>(1, (bodies.size() + commits / 2) / commits) : 1;
+    double raw = RawSqlite((root / "raw.db").string(), data, clients, perCommit);
     ratios.push_back(service / raw);
-    std::printf("  round %d: raw SQLite %9.0f records/s (baseline), log service %9.0f records/s (%d retries after 429), ratio %.2f\n",
-                round + 1, raw, service, retries, service / raw);
+    std::printf("  round %d: log service %9.0f records/s (%d retries after 429, %zu batches per commit), raw SQLite "
+                "%9.0f records/s (baseline, the same per commit), ratio %.2f\n",
+                round + 1, service, retries, perCommit, raw, service / raw);
   }
   std::filesystem::remove_all(root);
   std::sort(ratios.begin(), ratios.end());

@@ -48,9 +48,9 @@ void Check(int rc, sqlite3* db) {
 }
 
 // The rows the service writes for one accepted submission (the request claim, the submission
-// and its answer), one durable transaction per submission, from `threads` connections at once:
-// what the same number of clients would get with plain SQLite.
-double RawSqlite(const std::string& path, int rows, int threads) {
+// and its answer), `perCommit` submissions per durable transaction (as many as the service
+// grouped), from `threads` connections at once.
+double RawSqlite(const std::string& path, int rows, int threads, int perCommit) {
   {
     sqlite3* db = nullptr;
     Check(sqlite3_open(path.c_str(), &db), db);
@@ -90,11 +90,12 @@ double RawSqlite(const std::string& path, int rows, int threads) {
                                "'p@example.com', 'PayPal 100', 'PayPal', 100, 150, ?, 'pending', '', ?, ?, ?)",
                                -1, &insert, nullptr),
             db);
-      for (int i = next++; i < rows; i = next++) {
+      for (int first = next.fetch_add(perCommit); first < rows; first = next.fetch_add(perCommit)) {
+        Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+        for (int i = first; i < std::min(rows, first + perCommit); ++i) {
         std::string device = "device-" + std::to_string(i), digest = std::string(64, 'a') + std::to_string(i);
         std::string review = "1766450000" + std::to_string(100000 + i);
         std::string answer = R"({"data":{"reviewId":")" + review + R"(","timestamp":1766450000},"isSuccess":true})";
-        Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
         sqlite3_bind_text(claim, 1, digest.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(claim, 2, i + 1);
         sqlite3_bind_int64(claim, 3, 1766450000000000LL + i);
@@ -108,6 +109,7 @@ double RawSqlite(const std::string& path, int rows, int threads) {
         sqlite3_bind_text(insert, 6, digest.c_str(), -1, SQLITE_TRANSIENT);
         Check(sqlite3_step(insert), db);
         sqlite3_reset(insert);
+        }
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
       }
       sqlite3_finalize(claim);
@@ -120,7 +122,7 @@ double RawSqlite(const std::string& path, int rows, int threads) {
   return rows / seconds;
 }
 
-double Service(const std::string& dbPath, int submissions, int threads) {
+double Service(const std::string& dbPath, int submissions, int threads, uint64_t& commits) {
   setenv("REDEEM_AES_KEY", kKey, 1);
   server::test::ServiceProcess service(REDEEM_SERVER_EXE,
                                        {"--listen", "127.0.0.1:0", "--db", "sqlite:" + dbPath, "--log-level", "warn",
@@ -142,6 +144,9 @@ double Service(const std::string& dbPath, int submissions, int threads) {
   for (auto& w : workers) w.join();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (failed) std::fprintf(stderr, "%d submissions failed\n", failed.load());
+  std::string metrics = server::test::HttpClient().Get(service.Url() + "/metrics").body;
+  size_t at = metrics.find("\nredeem_store_commits_total ");
+  commits = at == std::string::npos ? 0 : static_cast<uint64_t>(std::stod(metrics.substr(at + 28)));
   service.Stop();
   return submissions / seconds;
 }
@@ -158,12 +163,16 @@ int main(int argc, char** argv) {
   for (int round = 0; round < rounds; ++round) {
     char tmpl[] = "/tmp/redeem-bench-XXXXXX";
     std::string dir = mkdtemp(tmpl);
-    double raw = RawSqlite(dir + "/raw.db", submissions, threads);
-    double service = Service(dir + "/service.db", submissions, threads);
+    // The service first: the baseline then commits as many submissions per transaction as it did.
+    uint64_t commits = 0;
+    double service = Service(dir + "/service.db", submissions, threads, commits);
+    int perCommit = commits ? std::max(1, static_cast<int>((submissions + commits / 2) / commits)) : 1;
+    double raw = RawSqlite(dir + "/raw.db", submissions, threads, perCommit);
     std::filesystem::remove_all(dir);
     ratios.push_back(service / raw);
-    std::printf("  round %d: raw SQLite %8.0f submissions/s (baseline), redeem-server /submitV2 %8.0f submissions/s, ratio %.2f\n",
-                round + 1, raw, service, service / raw);
+    std::printf("  round %d: redeem-server /submitV2 %8.0f submissions/s (%d per commit), raw SQLite %8.0f "
+                "submissions/s (baseline, the same per commit), ratio %.2f\n",
+                round + 1, service, perCommit, raw, service / raw);
   }
   std::sort(ratios.begin(), ratios.end());
   double median = ratios[ratios.size() / 2];

@@ -66,13 +66,16 @@ LogService::LogService(LogServiceOptions options)
                                                    "Records skipped because they were already stored.")),
       _batchesRejectedFull(
           _http.GetMetrics().Counter("log_batches_rejected_full_total", "Batches answered 429: write queue full.")),
-      _batchesInvalid(_http.GetMetrics().Counter("log_batches_invalid_total", "Batches rejected for their shape.")) {
+      _batchesInvalid(_http.GetMetrics().Counter("log_batches_invalid_total", "Batches rejected for their shape.")),
+      _commits(_http.GetMetrics().Counter("log_commits_total", "Transactions of batches committed.")) {
   ApplyRetention();
   // Retention runs on the writer thread, which owns the store, between commits.
   _writer = std::make_unique<BatchWriter>(
       [this](const std::vector<const LogBatch*>& batches) {
         if (std::chrono::steady_clock::now() - _lastRetention > std::chrono::minutes(10)) ApplyRetention();
-        return _store->Insert(batches);
+        auto counts = _store->Insert(batches);
+        _commits.Add();
+        return counts;
       },
       _options.writer);
   _http.GetMetrics().Gauge("log_write_queue_batches", "Batches waiting for the writer.",

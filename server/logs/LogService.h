@@ -63,6 +63,7 @@ class LogService {
   MetricCounter& _recordsDuplicate;
   MetricCounter& _batchesRejectedFull;
   MetricCounter& _batchesInvalid;
+  MetricCounter& _commits;
   std::chrono::steady_clock::time_point _lastRetention;
   std::unique_ptr<BatchWriter> _writer;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Speed of the redeem service, each figure beside a baseline measured in the same run:
 #   1. POST /mulitConfigV2 under wrk at 64 connections against nginx serving the same encrypted
-#      answer bytes as a static file (goal: at least 0.5 times nginx);
-#   2. POST /submitV2 on durable SQLite against raw SQLite inserting the same rows (goal: 0.5).
+#      answer bytes as a static file, A B A B for BENCH_ROUNDS rounds, median ratio (goal: 0.8);
+#   2. POST /submitV2 on durable SQLite against raw SQLite writing the same rows, as many per
+#      transaction as the service grouped, from the same connections (goal: 0.8).
 # Loopback only. Installs nginx and wrk through apt-get when they are missing.
 set -euo pipefail
 

@@ -13,6 +13,10 @@ target_compile_definitions(tp_options INTERFACE TP_SOURCE_DIR="${CMAKE_SOURCE_DI
 if(TP_WARNINGS_AS_ERRORS)
   target_compile_options(tp_options INTERFACE -Werror)
 endif()
+if(TP_TSAN)
+  target_compile_options(tp_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(tp_options INTERFACE -fsanitize=thread)
+endif()
 if(TP_SANITIZE)
   target_compile_options(tp_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                               -fno-sanitize-recover=undefined)

@@ -1,12 +1,16 @@
 // Log service ingest against raw SQLite, both durable (WAL, synchronous=FULL), both storing
-// the same 100-record batches one transaction per batch at most. The service takes them
-// over HTTP from several connections, checks and parses them, and group-commits; the
-// baseline inserts pre-split values with one prepared statement.
+// the same 100-record batches from the same number of connections. The service takes them
+// over HTTP, checks and parses them, and group-commits; the baseline has one SQLite
+// connection per client, each committing as many batches per transaction as the service did in
+// that round (its log_commits_total), with a prepared statement.
+// The two run in turn (A B A B ...) so that the machine's load hits both; the median of the
+// per-round ratios is reported.
 //
-//   bench_logs_ingest [--batches N] [--clients N] [--dir PATH]
+//   bench_logs_ingest [--batches N] [--clients N] [--rounds N] [--dir PATH]
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -70,49 +74,66 @@ void Check(int rc, sqlite3* db, const char* what) {
   }
 }
 
-double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>& batches) {
-  sqlite3* db = nullptr;
-  Check(sqlite3_open(path.c_str(), &db), db, "open");
-  Check(sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
-                     "CREATE TABLE log_records (id INTEGER PRIMARY KEY AUTOINCREMENT, received_at INTEGER NOT NULL,"
-                     " ev TEXT, device_id TEXT, session_id TEXT, log_index TEXT, record TEXT NOT NULL);"
-                     "CREATE UNIQUE INDEX log_records_dedupe ON log_records (device_id, session_id, log_index);"
-                     "CREATE INDEX log_records_ev_time ON log_records (ev, received_at);"
-                     "CREATE INDEX log_records_time ON log_records (received_at);",
-                     nullptr, nullptr, nullptr),
-        db, "schema");
-  sqlite3_stmt* insert = nullptr;
-  Check(sqlite3_prepare_v2(db,
-                           "INSERT INTO log_records (received_at, ev, device_id, session_id, log_index, record) "
-                           "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
-                           -1, &insert, nullptr),
-        db, "prepare");
-  auto start = Clock::now();
-  for (const auto& batch : batches) {
-    Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
-    sqlite3_int64 now = std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::system_clock::now().time_since_epoch())
-                            .count();
-    for (const Record& r : batch) {
-      sqlite3_bind_int64(insert, 1, now);
-      sqlite3_bind_text(insert, 2, r.ev.data(), static_cast<int>(r.ev.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 3, r.device.data(), static_cast<int>(r.device.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 4, r.session.data(), static_cast<int>(r.session.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 5, r.index.data(), static_cast<int>(r.index.size()), SQLITE_STATIC);
-      sqlite3_bind_text(insert, 6, r.json.data(), static_cast<int>(r.json.size()), SQLITE_STATIC);
-      Check(sqlite3_step(insert), db, "insert");
-      sqlite3_reset(insert);
-    }
-    Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+double RawSqlite(const std::string& path, const std::vector<std::vector<Record>>& batches, int clients,
+                 size_t batchesPerCommit) {
+  {
+    sqlite3* db = nullptr;
+    Check(sqlite3_open(path.c_str(), &db), db, "open");
+    Check(sqlite3_exec(db,
+                       "PRAGMA journal_mode=WAL;"
+                       "CREATE TABLE log_records (id INTEGER PRIMARY KEY AUTOINCREMENT, received_at INTEGER NOT NULL,"
+                       " ev TEXT, device_id TEXT, session_id TEXT, log_index TEXT, record TEXT NOT NULL);"
+                       "CREATE UNIQUE INDEX log_records_dedupe ON log_records (device_id, session_id, log_index);"
+                       "CREATE INDEX log_records_ev_time ON log_records (ev, received_at);"
+                       "CREATE INDEX log_records_time ON log_records (received_at);",
+                       nullptr, nullptr, nullptr),
+          db, "schema");
+    sqlite3_close(db);
   }
+  std::atomic<size_t> next{0};
+  auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < clients; ++c) {
+    threads.emplace_back([&] {
+      sqlite3* db = nullptr;
+      Check(sqlite3_open(path.c_str(), &db), db, "open");
+      sqlite3_busy_timeout(db, 60000);
+      Check(sqlite3_exec(db, "PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr), db, "pragma");
+      sqlite3_stmt* insert = nullptr;
+      Check(sqlite3_prepare_v2(db,
+                               "INSERT INTO log_records (received_at, ev, device_id, session_id, log_index, record) "
+                               "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                               -1, &insert, nullptr),
+            db, "prepare");
+      for (size_t first; (first = next.fetch_add(batchesPerCommit)) < batches.size();) {
+        Check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, "begin");
+        sqlite3_int64 now = std::chrono::duration_cast<std::chrono::microseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        for (size_t i = first; i < std::min(batches.size(), first + batchesPerCommit); ++i)
+        for (const Record& r : batches[i]) {
+          sqlite3_bind_int64(insert, 1, now);
+          sqlite3_bind_text(insert, 2, r.ev.data(), static_cast<int>(r.ev.size()), SQLITE_STATIC);
+          sqlite3_bind_text(insert, 3, r.device.data(), static_cast<int>(r.device.size()), SQLITE_STATIC);
+          sqlite3_bind_text(insert, 4, r.session.data(), static_cast<int>(r.session.size()), SQLITE_STATIC);
+          sqlite3_bind_text(insert, 5, r.index.data(), static_cast<int>(r.index.size()), SQLITE_STATIC);
+          sqlite3_bind_text(insert, 6, r.json.data(), static_cast<int>(r.json.size()), SQLITE_STATIC);
+          Check(sqlite3_step(insert), db, "insert");
+          sqlite3_reset(insert);
+        }
+        Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+      }
+      sqlite3_finalize(insert);
+      sqlite3_close(db);
+    });
+  }
+  for (auto& t : threads) t.join();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  sqlite3_finalize(insert);
-  sqlite3_close(db);
   return batches.size() * 100 / seconds;
 }
 
-double Service(const std::string& path, const std::vector<std::string>& bodies, int clients, int& retries) {
+double Service(const std::string& path, const std::vector<std::string>& bodies, int clients, int& retries,
+               uint64_t& commits) {
   server::Config config(server::logs::LogServiceDefaults());
   config.LoadFlags({"--listen", "127.0.0.1:0", "--db", "sqlite:" + path});
   server::logs::LogService service(server::logs::LogServiceOptions::FromConfig(config));
@@ -145,6 +166,9 @@ double Service(const std::string& path, const std::vector<std::string>& bodies, 
   for (auto& t : threads) t.join();
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   retries = retried;
+  std::string metrics = server::test::HttpClient().Get(url.substr(0, url.find("/logstores")) + "/metrics").body;
+  size_t at = metrics.find("\nlog_commits_total ");
+  commits = at == std::string::npos ? 0 : std::stoull(metrics.substr(at + 19));
   if (failed) {
     std::fprintf(stderr, "%d batches failed\n", failed.load());
     std::exit(1);
@@ -155,33 +179,42 @@ double Service(const std::string& path, const std::vector<std::string>& bodies, 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int batches = 300, clients = 8;
+  int batches = 300, clients = 8, rounds = 3;
   std::string dir;
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string flag = argv[i];
     if (flag == "--batches") batches = std::atoi(argv[i + 1]);
     if (flag == "--clients") clients = std::atoi(argv[i + 1]);
+    if (flag == "--rounds") rounds = std::max(1, std::atoi(argv[i + 1]));
     if (flag == "--dir") dir = argv[i + 1];
   }
   // On the build's disk rather than a tmpfs, so that every commit really waits for fsync.
   std::filesystem::path root = dir.empty() ? std::filesystem::current_path() / "bench-logs-ingest" : std::filesystem::path(dir);
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
   server::JsonLog::SetMinLevel(server::LogLevel::Warn);
 
   auto data = MakeBatches(batches);
   std::vector<std::string> bodies;
   for (const auto& b : data) bodies.push_back(Body(b));
 
-  double raw = RawSqlite((root / "raw.db").string(), data);
-  int retries = 0;
-  double service = Service((root / "service.db").string(), bodies, clients, retries);
+  std::printf("ingest of %d batches x 100 records from %d connections, durable SQLite (WAL, synchronous=FULL)\n",
+              batches, clients);
+  std::vector<double> ratios;
+  for (int round = 0; round < rounds; ++round) {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    // The service first: the baseline then commits as many batches per transaction as it did.
+    int retries = 0;
+    uint64_t commits = 0;
+    double service = Service((root / "service.db").string(), bodies, clients, retries, commits);
+    size_t perCommit = commits ? std::max<size_t>(1, (bodies.size() + commits / 2) / commits) : 1;
+    double raw = RawSqlite((root / "raw.db").string(), data, clients, perCommit);
+    ratios.push_back(service / raw);
+    std::printf("  round %d: log service %9.0f records/s (%d retries after 429, %zu batches per commit), raw SQLite "
+                "%9.0f records/s (baseline, the same per commit), ratio %.2f\n",
+                round + 1, service, retries, perCommit, raw, service / raw);
+  }
   std::filesystem::remove_all(root);
-
-  std::printf("ingest of %d batches x 100 records, durable SQLite (WAL, synchronous=FULL)\n", batches);
-  std::printf("  raw SQLite, one transaction per batch : %10.0f records/s (baseline)\n", raw);
-  std::printf("  log service, %2d HTTP connections      : %10.0f records/s (%d retries after 429)\n", clients,
-              service, retries);
-  std::printf("  ratio service / raw                   : %10.2f (goal >= 0.50)\n", service / raw);
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("  median ratio service / raw: %.2f (goal >= 0.80)\n", ratios[ratios.size() / 2]);
   return 0;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Speed of the redeem service, each figure beside a baseline measured in the same run:
 #   1. POST /mulitConfigV2 under wrk at 64 connections against nginx serving the same encrypted
-#      answer bytes as a static file (goal: at least 0.5 times nginx);
-#   2. POST /submitV2 on durable SQLite against raw SQLite inserting the same rows (goal: 0.5).
+#      answer bytes as a static file, A B A B for BENCH_ROUNDS rounds, median ratio (goal: 0.8);
+#   2. POST /submitV2 on durable SQLite against raw SQLite writing the same rows, as many per
+#      transaction as the service grouped, from the same connections (goal: 0.8).
 # Loopback only. Installs nginx and wrk through apt-get when they are missing.
 set -euo pipefail
 
@@ -85,11 +86,19 @@ LUA
 
 rate() { sed -n 's/^Requests\/sec: *//p'; }
 threads=$(( $(nproc) < 4 ? $(nproc) : 4 ))
-nginx_rate=$(wrk -t"$threads" -c64 -d"${duration}s" "http://127.0.0.1:$nginx_port/answer.txt" | rate)
-service_rate=$(wrk -t"$threads" -c64 -d"${duration}s" -s "$work/post.lua" "http://$address/mulitConfigV2" | rate)
-printf 'nginx static file (same answer bytes), 64 connections: %10.0f requests/s\n' "$nginx_rate"
-printf 'redeem-server /mulitConfigV2, 64 connections:          %10.0f requests/s\n' "$service_rate"
-ratio=$(python3 -c "print(f'{$service_rate / $nginx_rate:.2f}')")
-echo "ratio service/nginx: $ratio (goal: at least 0.50)"
+# A B A B ...: each round measures both, one right after the other, so that the machine's load
+# hits both alike; the median of the per-round ratios is the figure.
+rounds=${BENCH_ROUNDS:-5}
+ratios=()
+for round in $(seq 1 "$rounds"); do
+  nginx_rate=$(wrk -t"$threads" -c64 -d"${duration}s" "http://127.0.0.1:$nginx_port/answer.txt" | rate)
+  service_rate=$(wrk -t"$threads" -c64 -d"${duration}s" -s "$work/post.lua" "http://$address/mulitConfigV2" | rate)
+  ratio=$(python3 -c "print(f'{$service_rate / $nginx_rate:.3f}')")
+  ratios+=("$ratio")
+  printf 'round %d: nginx static file (same answer bytes) %10.0f requests/s (baseline), redeem-server /mulitConfigV2 %10.0f requests/s, ratio %s\n' \
+    "$round" "$nginx_rate" "$service_rate" "$ratio"
+done
+median=$(printf '%s\n' "${ratios[@]}" | sort -n | python3 -c "import sys; v=[float(x) for x in sys.stdin]; print(f'{v[len(v)//2]:.2f}')")
+echo "median ratio service/nginx over $rounds rounds: $median (goal: at least 0.80)"
 
-"$build/bench/redeem/bench_redeem_submit" "${BENCH_SUBMISSIONS:-5000}" 16
+"$build/bench/redeem/bench_redeem_submit" "${BENCH_SUBMISSIONS:-5000}" 16 "${BENCH_ROUNDS:-3}"

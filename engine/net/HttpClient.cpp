@@ -2,7 +2,11 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <mutex>
+#include <set>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +21,38 @@ void GlobalInit() {
 }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string Lowered(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// True for "http://HOST..." whose host is not this machine (127.0.0.0/8, ::1, localhost);
+// `host` receives the host as written.
+bool IsPlainHttpBeyondLoopback(const std::string& url, std::string& host) {
+  std::string lower = Lowered(url);
+  if (lower.rfind("http://", 0) != 0) return false;
+  std::string_view rest = std::string_view(lower).substr(7);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  std::string_view name = rest;
+  if (!name.empty() && name.front() == '[') {
+    name = name.substr(1, name.find(']') - 1);
+  } else {
+    name = name.substr(0, name.find(':'));
+  }
+  host = std::string(name);
+  if (name == "localhost" || name == "::1") return false;
+  // 127.x.y.z, digits and dots only.
+  if (name.rfind("127.", 0) == 0 && name.find_first_not_of("0123456789.") == std::string_view::npos) return false;
+  return true;
+}
+
+bool PlainHttpAllowed() {
+  const char* v = std::getenv(HttpClient::kAllowPlainHttpVariable);
+  return v != nullptr && std::string_view(v) == "1";
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -122,6 +158,18 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* body
     FailAtOnce(request, std::move(callback), HttpError::InvalidRequest, "content type has a line break");
     return request;
   }
+  if (std::string host; IsPlainHttpBeyondLoopback(url, host) && !PlainHttpAllowed()) {
+    std::string why = "plain http to " + host + " is refused: only loopback may be reached without TLS (use https, or set " +
+                      kAllowPlainHttpVariable + "=1)";
+    static std::mutex reportedMutex;
+    static std::set<std::string> reported;
+    {
+      std::lock_guard lock(reportedMutex);
+      if (reported.insert(host).second) Log::Warning("http: " + why);
+    }
+    FailAtOnce(request, std::move(callback), HttpError::InvalidRequest, why);
+    return request;
+  }
   CURL* easy = _multi != nullptr ? curl_easy_init() : nullptr;
   if (easy == nullptr) {
     FailAtOnce(request, std::move(callback), HttpError::Failed, "the transfer engine could not start");
@@ -134,6 +182,9 @@ HttpRequestPtr HttpClient::Start(const std::string& url, const std::string* body
   transfer->easy = easy;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  // The library's defaults, stated: the peer's certificate and its name are checked.
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);

@@ -6,6 +6,10 @@
 //
 // Each request has its own time limit covering connection and transfer. Plain http and https
 // only; redirects are not followed (the answer is returned as it is); certificates are checked.
+// Plain http goes only to this machine (127.0.0.0/8, ::1, localhost): to any other host it is
+// refused at once (HttpError::InvalidRequest, one warning per host) unless the deployment
+// setting TP_ALLOW_PLAIN_HTTP=1 is in the environment, since the bodies carry device ids and
+// payout accounts.
 //
 // Main thread only. Destroying the client cancels every request without running a callback; a
 // callback may start and cancel requests and may even destroy the client.
@@ -23,6 +27,8 @@ namespace engine {
 
 class HttpClient {
  public:
+  static constexpr const char* kAllowPlainHttpVariable = "TP_ALLOW_PLAIN_HTTP";
+
   HttpClient();
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;

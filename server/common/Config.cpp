@@ -27,7 +27,7 @@ std::map<std::string, std::string> Config::ServerDefaults() {
   return {{"listen", "127.0.0.1:0"},     {"max-body-bytes", "1048576"}, {"max-pending-body-bytes", "268435456"},
           {"read-timeout", "10"},         {"max-connections", "512"},
           {"max-connections-per-address", "64"}, {"threads", "8"},        {"io-threads", "0"},
-          {"max-queued-requests", "256"}};
+          {"max-queued-requests", "256"}, {"tls-cert", ""}, {"tls-key", ""}};
 }
 
 std::map<std::string, std::string> Config::ServerHelp() {
@@ -43,6 +43,8 @@ std::map<std::string, std::string> Config::ServerHelp() {
       {"max-queued-requests", "requests waiting for a handler thread, a count; beyond: 429"},
       {"drain-seconds", "seconds SIGTERM waits for requests in flight before stopping"},
       {"log-level", "lowest level written: debug, info, warn or error"},
+      {"tls-cert", "PEM file of the certificate chain to serve HTTPS with (empty: plain HTTP, e.g. behind a TLS proxy)"},
+      {"tls-key", "PEM file of the private key of tls-cert"},
       {"db", "database: sqlite:PATH or postgresql://USER@HOST/NAME (password from a .pgpass file or PGPASSWORD)"},
   };
 }

@@ -12,6 +12,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <optional>
 #include <thread>
@@ -168,7 +170,8 @@ void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
   if (std::sscanf(text.c_str(), "Error processing request (HTTP response code is %u", &status) == 1) {
     std::string fault;
     fault.swap(headerFault);
-    if (!fault.empty() && self->_deadlines->AnswerInsteadOfLibrary(RawAnswer(
+    // Under TLS the socket carries records, not text: the library's answer has to do.
+    if (!fault.empty() && self->_options.tlsCertPem.empty() && self->_deadlines->AnswerInsteadOfLibrary(RawAnswer(
                               static_cast<int>(status), status == 413 ? "Content Too Large" : "Bad Request", fault))) {
       self->_log.Warn("request refused", {{"status", status}, {"error", fault}});
       return;
@@ -211,6 +214,24 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   }
   o.ioThreads = static_cast<unsigned>(ioThreads);
   o.maxQueuedRequests = static_cast<size_t>(positive("max-queued-requests"));
+  if (config.Has("tls-cert") && config.Has("tls-key")) {
+    const std::string& cert = config.Get("tls-cert");
+    const std::string& key = config.Get("tls-key");
+    if (cert.empty() != key.empty()) throw ConfigError("settings 'tls-cert' and 'tls-key': give both or neither");
+    auto read = [](const char* setting, const std::string& path) {
+      std::ifstream in(path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!in || text.str().find("-----BEGIN") == std::string::npos) {
+        throw ConfigError(std::string("setting '") + setting + "': " + path + ": cannot be read as a PEM file");
+      }
+      return text.str();
+    };
+    if (!cert.empty()) {
+      o.tlsCertPem = read("tls-cert", cert);
+      o.tlsKeyPem = read("tls-key", key);
+    }
+  }
   return o;
 }
 
@@ -275,6 +296,17 @@ void HttpServer::Start() {
   unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO | MHD_USE_ITC | MHD_USE_ERROR_LOG |
                    MHD_ALLOW_SUSPEND_RESUME;
   if (ipv6) flags |= MHD_USE_IPv6;
+  const bool tls = !_options.tlsCertPem.empty();
+  if (tls) {
+    if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+      throw std::runtime_error("HTTPS was asked for, but this libmicrohttpd has no TLS support");
+    }
+    flags |= MHD_USE_TLS;
+  }
+  MHD_OptionItem tlsOptions[] = {
+      {tls ? MHD_OPTION_HTTPS_MEM_KEY : MHD_OPTION_END, 0, const_cast<char*>(_options.tlsKeyPem.c_str())},
+      {MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(_options.tlsCertPem.c_str())},
+      {MHD_OPTION_END, 0, nullptr}};
   // The workers exist before the first request can arrive.
   _workers = std::make_unique<WorkerPool>(std::max(1u, _options.threads));
   _deadlines = std::make_unique<RequestDeadlines>(
@@ -311,12 +343,14 @@ void HttpServer::Start() {
       MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this,
       MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::OnRequestLine, this,
       MHD_OPTION_STRICT_FOR_CLIENT, 1,
+      MHD_OPTION_ARRAY, tlsOptions,
       MHD_OPTION_END);
   if (!_daemon) {
     int err = errno;
     _workers.reset();
     _deadlines.reset();
-    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err));
+    throw std::runtime_error("cannot listen on " + _options.listen.ToString() + ": " + std::strerror(err) +
+                             (tls ? " (or the TLS certificate and key were refused)" : ""));
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _boundPort = info ? info->port : _options.listen.port;
@@ -574,6 +608,8 @@ void HttpServerCallbacks::OnCompleted(void* cls, MHD_Connection*, void** reqCls,
   if (ctx->connection) {
     ctx->connection->answeredOne = true;
     self->_deadlines->Receiving(*ctx->connection);
+    // Answered in whole while stopping: it would only sit idle, so it closes now.
+    if (self->_stopping.load()) shutdown(ctx->connection->fd, SHUT_RDWR);
   }
   self->Release(*ctx);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ctx->start).count();

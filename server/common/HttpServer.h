@@ -64,7 +64,11 @@ struct HttpServerOptions {
   // a request that would pass it gets 429 with Retry-After. 0: no cap.
   size_t maxPendingBodyBytes = 256u << 20;
 
-  // Reads "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
+  // PEM texts; both set: HTTPS on the listen address instead of plain HTTP.
+  std::string tlsCertPem;
+  std::string tlsKeyPem;
+
+  // Reads "tls-cert" and "tls-key" (file paths), "listen", "max-body-bytes", "max-pending-body-bytes", "read-timeout",
   // "max-connections", "max-connections-per-address", "threads", "io-threads" and
   // "max-queued-requests" (Config::ServerDefaults()).
   static HttpServerOptions FromConfig(const Config& config);

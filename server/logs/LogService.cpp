@@ -25,6 +25,7 @@ std::map<std::string, std::string> LogServiceDefaults() {
   d["queue-batches"] = "16";
   d["queue-bytes"] = std::to_string(64u << 20);
   d["commit-batches"] = "64";
+  d["retention-days"] = "30";
   d["drain-seconds"] = "20";
   d["log-level"] = "info";
   return d;
@@ -35,6 +36,7 @@ std::map<std::string, std::string> LogServiceHelp() {
   h["queue-batches"] = "batches waiting for the writer, a count; beyond: 429";
   h["queue-bytes"] = "memory held by batches waiting for the writer, in bytes; beyond: 429";
   h["commit-batches"] = "most batches committed in one transaction, a count";
+  h["retention-days"] = "days of records kept, today included, a count (0: keep everything); PostgreSQL drops whole days";
   return h;
 }
 
@@ -50,6 +52,7 @@ LogServiceOptions LogServiceOptions::FromConfig(const Config& config) {
   o.writer.maxQueuedBatches = atLeast("queue-batches", 0);
   o.writer.maxQueuedBytes = atLeast("queue-bytes", 1);
   o.writer.maxBatchesPerCommit = atLeast("commit-batches", 1);
+  o.retentionDays = static_cast<int64_t>(atLeast("retention-days", 0));
   return o;
 }
 
@@ -63,9 +66,17 @@ LogService::LogService(LogServiceOptions options)
                                                    "Records skipped because they were already stored.")),
       _batchesRejectedFull(
           _http.GetMetrics().Counter("log_batches_rejected_full_total", "Batches answered 429: write queue full.")),
-      _batchesInvalid(_http.GetMetrics().Counter("log_batches_invalid_total", "Batches rejected for their shape.")) {
+      _batchesInvalid(_http.GetMetrics().Counter("log_batches_invalid_total", "Batches rejected for their shape.")),
+      _commits(_http.GetMetrics().Counter("log_commits_total", "Transactions of batches committed.")) {
+  ApplyRetention();
+  // Retention runs on the writer thread, which owns the store, between commits.
   _writer = std::make_unique<BatchWriter>(
-      [store = _store.get()](const std::vector<const LogBatch*>& batches) { return store->Insert(batches); },
+      [this](const std::vector<const LogBatch*>& batches) {
+        if (std::chrono::steady_clock::now() - _lastRetention > std::chrono::minutes(10)) ApplyRetention();
+        auto counts = _store->Insert(batches);
+        _commits.Add();
+        return counts;
+      },
       _options.writer);
   _http.GetMetrics().Gauge("log_write_queue_batches", "Batches waiting for the writer.",
                            [this] { return static_cast<double>(_writer ? _writer->QueuedBatches() : 0); });
@@ -91,6 +102,20 @@ LogService::LogService(LogServiceOptions options)
 LogService::~LogService() {
   _http.Stop();
   StopWriter();
+}
+
+void LogService::ApplyRetention() {
+  _lastRetention = std::chrono::steady_clock::now();
+  if (_options.retentionDays <= 0) return;
+  try {
+    size_t dropped = _store->DropExpired(NowUnixMicros(), _options.retentionDays);
+    if (dropped > 0) {
+      JsonLog::Info("old records removed", {{"removed", dropped}, {"retentionDays", _options.retentionDays},
+                                            {"unit", _store->Db().Dialect() == DbDialect::Postgres ? "days" : "rows"}});
+    }
+  } catch (const std::exception& e) {
+    _http.Log().Error("retention failed", {{"error", e.what()}});
+  }
 }
 
 void LogService::StopWriter() {

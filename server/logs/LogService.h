@@ -7,6 +7,8 @@
 // Settings (flags, LOG_SERVER_* environment, or a key=value file): see LogServiceDefaults().
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -30,6 +32,7 @@ struct LogServiceOptions {
   HttpServerOptions http;
   std::string dbUrl;
   BatchWriterOptions writer;
+  int64_t retentionDays = 30;  // 0: keep everything
 
   static LogServiceOptions FromConfig(const Config& config);
 };
@@ -48,6 +51,7 @@ class LogService {
 
  private:
   HttpResponse Track(const HttpRequest& request);
+  void ApplyRetention();  // on the writer thread (or before it starts)
 
   LogServiceOptions _options;
   std::unique_ptr<LogStore> _store;      // used by the writer thread only
@@ -59,6 +63,8 @@ class LogService {
   MetricCounter& _recordsDuplicate;
   MetricCounter& _batchesRejectedFull;
   MetricCounter& _batchesInvalid;
+  MetricCounter& _commits;
+  std::chrono::steady_clock::time_point _lastRetention;
   std::unique_ptr<BatchWriter> _writer;
 };
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,18 @@ class LogStore {
   bool Ping() { return _db->Ping(); }
   Database& Db() { return *_db; }
 
+  // Removes the records received before the last `retentionDays` UTC days (today included) at
+  // `nowMicros`; 0 keeps everything. PostgreSQL drops whole day partitions, one statement each
+  // (returns the number of days); SQLite deletes in batches of 1000 rows, each committed on its
+  // own, at most `maxSqliteBatches` per call (returns the number of rows).
+  size_t DropExpired(int64_t nowMicros, int64_t retentionDays, size_t maxSqliteBatches = 50);
+
  private:
+  void EnsurePartition(int64_t day);
+
   std::unique_ptr<Database> _db;
+  std::set<int64_t> _partitions;            // days known to have their partition (PostgreSQL)
+  std::vector<int64_t> _pendingPartitions;  // created in the transaction under way
 };
 
 }  // namespace server::logs

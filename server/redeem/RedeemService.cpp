@@ -150,6 +150,8 @@ RedeemService::RedeemService(RedeemServiceOptions options)
     throw ConfigError("rules folder " + _options.rulesFolder + " refused (see the log line before)");
   }
   _store = std::make_unique<SubmissionStore>(_options.dbUrl, _options.dbConnections, _options.duplicateWindowSeconds);
+  _http.GetMetrics().Gauge("redeem_store_commits_total", "Transactions of submissions committed.",
+                           [this] { return static_cast<double>(_store->Commits()); });
   // The configuration answer is encrypted ahead in memory and the time needs nothing: neither
   // blocks, so both run on the I/O threads. Submissions wait for a durable commit.
   constexpr RouteOptions kInline{.runsInline = true};

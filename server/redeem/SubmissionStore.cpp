@@ -233,6 +233,7 @@ SubmitOutcome SubmissionStore::Submit(const SubmitRequest& request, const std::s
       SubmitOutcome outcome = Apply(*db, request, digest, nowMicros);
       if (outcome.duplicate) return outcome;  // rolls back: nothing was written
       tx.Commit();
+      ++_commits;
       return outcome;
     } catch (const DbError& e) {
       // Deadlocks, serialisation failures and lost connections are worth another try: a copy
@@ -293,6 +294,7 @@ void SubmissionStore::RunGroup(std::vector<GroupJob*>& batch) {
         }
       }
       tx.Commit();
+      ++_commits;
     } catch (...) {
       db.Drop();
       throw;

@@ -10,6 +10,7 @@
 // Accounts and e-mail addresses are stored because the operator pays them out; they are never
 // written to the log. Thread-safe: each call leases one connection of a small pool.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -72,6 +73,8 @@ class SubmissionStore {
   // Moves a pending submission to "approved" or "rejected". Returns an error text, empty on success.
   std::string Decide(int64_t id, bool approve, const std::string& note, int64_t nowMicros);
   int64_t Count();
+  // Transactions of submissions committed so far (several submissions share one on SQLite).
+  uint64_t Commits() const { return _commits.load(); }
 
  private:
   class Lease;
@@ -92,6 +95,7 @@ class SubmissionStore {
 
   std::string _url;
   int64_t _windowMicros;
+  std::atomic<uint64_t> _commits{0};
   std::mutex _mutex;
   std::condition_variable _available;
   std::vector<std::unique_ptr<Database>> _idle;

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
+#include "engine/core/Log.h"
 #include "tests/engine/net/LoopbackHttpServer.h"
 
 namespace engine {
@@ -118,6 +120,35 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheirCause) {
   }
   EXPECT_GE(elapsed, 290ms);
   EXPECT_LT(elapsed, 4s) << "the 300 ms limit was not applied";
+}
+
+TEST_F(HttpClientTest, PlainHttpBeyondLoopbackIsRefusedUnlessTheSettingAllowsIt) {
+  unsetenv(HttpClient::kAllowPlainHttpVariable);
+  LogCapture log;
+  std::vector<HttpResult> results;
+  // 192.0.2.0/24 is reserved for documentation: nothing answers there.
+  auto first = _client.Get("http://192.0.2.1:9/timestamp", 300ms, Recorder(results));
+  auto second = _client.Post("HTTP://user@192.0.2.1/submitV2", "x", "text/plain", {}, 300ms, Recorder(results));
+  auto loopback = _client.Get("http://127.0.0.2:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
+  auto named = _client.Get("http://localhost:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
+  auto tls = _client.Get("https://192.0.2.1:9/x", 300ms, Recorder(results));
+  ASSERT_TRUE(PollUntil([&] { return results.size() == 5; }));
+  for (const auto& refused : {first, second}) {
+    EXPECT_EQ(refused->result().error, HttpError::InvalidRequest);
+    EXPECT_NE(refused->result().errorText.find("plain http to 192.0.2.1 is refused"), std::string::npos)
+        << refused->result().errorText;
+  }
+  EXPECT_EQ(log.Count("http: plain http to 192.0.2.1 is refused"), 1u) << "one line says why";
+  for (const auto& allowed : {loopback, named, tls}) {
+    EXPECT_NE(allowed->result().error, HttpError::InvalidRequest) << allowed->result().errorText;
+  }
+
+  setenv(HttpClient::kAllowPlainHttpVariable, "1", 1);
+  results.clear();
+  auto permitted = _client.Get("http://192.0.2.1:9/timestamp", 300ms, Recorder(results));
+  ASSERT_TRUE(PollUntil([&] { return results.size() == 1; }));
+  unsetenv(HttpClient::kAllowPlainHttpVariable);
+  EXPECT_NE(permitted->result().error, HttpError::InvalidRequest) << permitted->result().errorText;
 }
 
 TEST_F(HttpClientTest, CallbacksRunOnlyInsidePoll) {

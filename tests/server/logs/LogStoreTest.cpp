@@ -70,7 +70,60 @@ TEST_P(LogStoreTest, DedupesOnDeviceSessionAndIndexAcrossAndWithinGroups) {
   // A store reopened later keeps its schema and its data.
   store = std::make_unique<LogStore>(url);
   EXPECT_EQ(store->Query({}).size(), 18u);
-  EXPECT_EQ(store->Db().SchemaVersion(), 2);
+  EXPECT_EQ(store->Db().SchemaVersion(), 3);
+}
+
+TEST_P(LogStoreTest, RetentionKeepsTheLastDaysAndPostgresDropsWholeDays) {
+  constexpr int64_t kDay = 86'400'000'000;
+  const int64_t today = 20447 * kDay + 3600'000'000;  // 2025-12-25T01:00Z
+  std::vector<LogBatch> batches;
+  for (int ago : {40, 31, 30, 29, 1, 0}) {
+    batches.push_back(Parse(test::Batch("d", "s" + std::to_string(ago), 0, 3), today - ago * kDay));
+  }
+  std::vector<const LogBatch*> all;
+  for (const auto& b : batches) all.push_back(&b);
+  store->Insert(all);
+  ASSERT_EQ(store->Query({}).size(), 18u);
+  auto partitions = [&] {
+    return std::stoll(*store->Db().Query("SELECT COUNT(*) FROM pg_inherits i JOIN pg_class p ON p.oid = i.inhparent "
+                                         "WHERE p.relname = 'log_records'")[0][0]);
+  };
+  if (GetParam() == DbDialect::Postgres) EXPECT_EQ(partitions(), 6);
+
+  EXPECT_EQ(store->DropExpired(today, 0), 0u) << "0 keeps everything";
+  size_t dropped = store->DropExpired(today, 30);
+  // The last 30 days, today included: 29 days ago and later.
+  auto kept = store->Query({});
+  ASSERT_EQ(kept.size(), 9u);
+  EXPECT_EQ(kept.front().receivedAtMicros, today - 29 * kDay);
+  if (GetParam() == DbDialect::Postgres) {
+    EXPECT_EQ(dropped, 3u) << "three days, one statement each";
+    EXPECT_EQ(partitions(), 3);
+    // A query from today on reads today's partition only.
+    std::string plan;
+    for (const auto& row : store->Db().Query(
+             "EXPLAIN SELECT id FROM log_records WHERE received_at >= ? AND day >= ?", {today, int64_t{20447}})) {
+      plan += row[0].value_or("") + "\n";
+    }
+    EXPECT_NE(plan.find("log_records_d20447"), std::string::npos) << plan;
+    EXPECT_EQ(plan.find("log_records_d20446"), std::string::npos) << plan;
+  } else {
+    EXPECT_EQ(dropped, 9u) << "rows, in batches";
+  }
+  // The store takes records of old and new days alike afterwards.
+  LogBatch late = Parse(test::Batch("d", "late", 0, 2), today + kDay);
+  store->Insert({&late});
+  EXPECT_EQ(store->Query({}).size(), 11u);
+}
+
+TEST_P(LogStoreTest, ARecordResentAcrossMidnightIsStoredOnce) {
+  constexpr int64_t kDay = 86'400'000'000;
+  LogBatch before = Parse(test::Batch("d", "s", 0, 3), 20447 * kDay - 1);
+  LogBatch after = Parse(test::Batch("d", "s", 0, 3), 20447 * kDay + 1);
+  store->Insert({&before});
+  auto counts = store->Insert({&after});
+  EXPECT_EQ(counts[0].duplicates, 3u);
+  EXPECT_EQ(store->Query({}).size(), 3u);
 }
 
 TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {
@@ -110,6 +163,39 @@ TEST_P(LogStoreTest, QueriesByEventReceiveTimeAndLimit) {
   auto one = store->Query({std::string("ad_show"), std::nullopt, int64_t{1}});
   ASSERT_EQ(one.size(), 1u);
   EXPECT_NE(one[0].json.find(R"("ev":"ad_show")"), std::string::npos);
+}
+
+TEST(LogStorePostgres, RowsOfTheUnpartitionedTableMoveIntoTheirDays) {
+  // A database as the version before partitioning left it: one table, two days of rows.
+  const std::string url = server::test::PgCluster::Shared().CreateDatabase();
+  constexpr int64_t kDay = 86'400'000'000;
+  {
+    auto db = Database::Open(url);
+    db->Migrate({{1, "",
+                  R"(CREATE TABLE log_records (id BIGSERIAL PRIMARY KEY, received_at BIGINT NOT NULL, ev TEXT,
+                       device_id TEXT, session_id TEXT, log_index TEXT, record TEXT NOT NULL);
+                     CREATE UNIQUE INDEX log_records_dedupe ON log_records (device_id, session_id, log_index);
+                     CREATE INDEX log_records_ev_time ON log_records (ev, received_at);
+                     CREATE INDEX log_records_time ON log_records (received_at);)"}});
+    for (int i = 0; i < 4; ++i) {
+      db->Execute("INSERT INTO log_records (received_at, ev, device_id, session_id, log_index, record) "
+                  "VALUES (?, 'e', 'd', 's', ?, '{}')",
+                  {20440 * kDay + (i % 2) * kDay + i, std::to_string(i)});
+    }
+  }
+  LogStore store(url);
+  EXPECT_EQ(store.Db().SchemaVersion(), 3);
+  auto rows = store.Query({});
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(*store.Db().Query("SELECT COUNT(*) FROM log_records_d20441")[0][0], "2");
+  // Ids go on from the old sequence, and the old keys still dedupe.
+  LogBatchParse again = ParseLogBatch(R"({"__logs__":[{"deviceId":"d","sessionId":"s","logIndex":"3"},{"deviceId":"d","sessionId":"s","logIndex":"9"}]})");
+  ASSERT_TRUE(again.batch);
+  again.batch->receivedAtMicros = 20441 * kDay + 5;
+  auto counts = store.Insert({&*again.batch});
+  EXPECT_EQ(counts[0].duplicates, 1u);
+  EXPECT_EQ(counts[0].stored, 1u);
+  EXPECT_GT(store.Query({}).back().id, rows.back().id);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LogStoreTest, ::testing::Values(DbDialect::Sqlite, DbDialect::Postgres),

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/net/HttpClient.h"
 #include "server/logs/LogService.h"
 #include "server/redeem/RedeemService.h"
 #include "tests/server/redeem/RawSocket.h"
@@ -53,8 +54,14 @@ TEST_P(ServiceFaults, ADatabaseFileRemovedUnderTheServiceIsNeverAcknowledged) {
   ASSERT_EQ(rename((path + ".saved").c_str(), path.c_str()), 0);
   EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 200);
   EXPECT_EQ(Target().Write(client, service->Url(), 5), 200);
+
+  // Restored from a copy (another file at the path): the service opens that one.
+  Database::Open(db, Database::OpenMode::MustExist)->ExecuteScript("VACUUM INTO '" + path + ".copy'");
+  ASSERT_EQ(rename((path + ".copy").c_str(), path.c_str()), 0);
+  EXPECT_EQ(Target().Write(client, service->Url(), 6), 200);
+  EXPECT_EQ(client.Get(service->Url() + "/readyz").status, 200);
   EXPECT_EQ(service->Stop(), 0);
-  EXPECT_EQ(Target().Rows(db), 2) << "writes 1 and 5, nothing of those answered 503";
+  EXPECT_EQ(Target().Rows(db), 3) << "writes 1, 5 and 6, nothing of those answered 503";
 }
 
 TEST_P(ServiceFaults, ADatabaseItCannotWriteIsAStartUpError) {
@@ -210,6 +217,47 @@ TEST_P(ServiceFaults, ABusyPortIsNamed) {
   EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_NE(r.output.find("127.0.0.1:" + port), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("port 0"), std::string::npos) << r.output;
+}
+
+TEST_P(ServiceFaults, ServesHttpsOfItsOwnWithTheSameWireFormat) {
+  const std::string cert = dir / "cert.pem", key = dir / "key.pem";
+  CommandResult made = RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
+                                   cert});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  auto service = Start("sqlite:" + (dir / "service.db"), {"--tls-cert", cert, "--tls-key", key});
+  const std::string https = "https://" + service->Url().substr(7);
+  HttpClient trusting;
+  trusting.SetCaFile(cert);
+  EXPECT_EQ(trusting.Get(https + "/livez").status, 200);
+  EXPECT_EQ(Target().Write(trusting, https, 1), 200);
+  // Plain HTTP on the same port gets no answer, and a client that does not trust the
+  // certificate refuses the connection (the game's client checks certificates).
+  EXPECT_NE(client.Get(service->Url() + "/livez").status, 200);
+  EXPECT_EQ(client.Get(https + "/livez").status, 0);
+  engine::HttpClient game;
+  auto refused = game.Get(https + "/livez", std::chrono::seconds(5));
+  for (int i = 0; i < 500 && !refused->done(); ++i) {
+    game.Wait(std::chrono::milliseconds(10));
+    game.Poll();
+  }
+  ASSERT_TRUE(refused->done());
+  EXPECT_EQ(refused->result().error, engine::HttpError::Failed) << "the game's client checks the certificate: "
+                                                                 << refused->result().errorText;
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 1);
+
+  // Half a pair, or a file that is not PEM, is a configuration error.
+  for (std::vector<std::string> extra : {std::vector<std::string>{"--tls-cert", cert},
+                                         std::vector<std::string>{"--tls-cert", cert, "--tls-key", dir / "none.pem"}}) {
+    std::vector<std::string> argv{Target().Executable()};
+    auto args = Target().Args("sqlite:" + (dir / "other.db"));
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    CommandResult r = RunCommand(argv);
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("tls-"), std::string::npos) << r.output;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, ServiceFaults, ::testing::Values(kLogServer, kRedeemServer),

@@ -53,6 +53,7 @@ HttpResult HttpClient::Request(const std::string& method, const std::string& url
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &result.headers);
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, list);
+  if (!_caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, _caFile.c_str());
   if (method == "POST" || !body.empty()) {
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));

@@ -30,8 +30,12 @@ class HttpClient {
     return Request("POST", url, body, headers);
   }
 
+  // Trusts the certificates in this PEM file (instead of the system's) for https.
+  void SetCaFile(std::string path) { _caFile = std::move(path); }
+
  private:
   void* _curl;
+  std::string _caFile;
 };
 
 }  // namespace server::test

@@ -17,6 +17,7 @@ Script ScriptOf(char32_t c) {
   if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
       (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
     return Script::Arabic;
+  if ((c >= 0x0590 && c <= 0x05FF) || (c >= 0xFB1D && c <= 0xFB4F)) return Script::Hebrew;
   if (c >= 0x0E00 && c <= 0x0E7F) return Script::Thai;
   if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF)) return Script::Devanagari;
   if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xA960 && c <= 0xA97F) ||
@@ -30,7 +31,7 @@ Script ScriptOf(char32_t c) {
 }
 
 bool IsRightToLeft(Script script) {
-  return script == Script::Arabic;
+  return script == Script::Arabic || script == Script::Hebrew;
 }
 
 FontLibrary& FontLibrary::Shared() {
@@ -80,7 +81,11 @@ const FontLibrary::Family& FontLibrary::FamilyOf(Script script, bool bold) const
       {"NotoSansDevanagari-Regular.ttf", "NotoSansDevanagariUI-Regular.ttf"}, 0, "Deva", false};
   static const Family devaBold{
       {"NotoSansDevanagari-Bold.ttf", "NotoSansDevanagari-Regular.ttf"}, 0, "Deva", false};
+  static const Family hebrew{{"NotoSansHebrew-Regular.ttf", "NotoSerifHebrew-Regular.ttf"}, 0, "Hebr", true};
+  static const Family hebrewBold{{"NotoSansHebrew-Bold.ttf", "NotoSansHebrew-Regular.ttf"}, 0, "Hebr", true};
   switch (script) {
+    case Script::Hebrew:
+      return bold ? hebrewBold : hebrew;
     case Script::Cjk:
       return bold ? cjkBold : cjk;
     case Script::Arabic:
@@ -158,7 +163,7 @@ TTF_Font* FontLibrary::ForCharacter(char32_t codepoint, Script script, bool bold
   TTF_Font* first = ForScript(script, bold, pixelSize);
   if (first && TTF_GlyphIsProvided32(first, codepoint)) return first;
   static constexpr Script kChain[] = {Script::Latin, Script::Cjk, Script::Arabic, Script::Thai,
-                                      Script::Devanagari};
+                                      Script::Devanagari, Script::Hebrew};
   for (Script s : kChain) {
     if (s == script) continue;
     TTF_Font* f = ForScript(s, bold, pixelSize);

@@ -1,6 +1,6 @@
 #pragma once
 // The fonts text is drawn with. System text uses the Noto families, one per script (Latin,
-// Cyrillic, Greek and Vietnamese share the base family; CJK, Arabic, Thai and Devanagari have
+// Cyrillic, Greek and Vietnamese share the base family; CJK, Arabic, Hebrew, Thai and Devanagari have
 // their own), found by file name in a list of font folders, with a fallback chain for
 // characters the first choice lacks. A label may instead name a font file of its own under
 // the content folder.
@@ -19,7 +19,7 @@
 
 namespace engine {
 
-enum class Script { Common, Latin, Cjk, Arabic, Thai, Devanagari };
+enum class Script { Common, Latin, Cjk, Arabic, Thai, Devanagari, Hebrew };
 
 // The script a character belongs to for font choice; Common for spaces, digits and
 // punctuation, which take the script of the text around them.

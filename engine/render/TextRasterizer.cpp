@@ -7,6 +7,7 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RichText.h"
+#include "engine/render/TextBreaks.h"
 
 namespace engine {
 
@@ -82,8 +83,16 @@ struct Line {
   float fullWidth = 0;  // with them (for the caret)
   int ascent = 0;
   int height = 0;
-  bool rtl = false;  // its paragraph starts with right-to-left text: runs are placed right to left
+  bool rtl = false;  // its paragraph is right to left
 };
+
+// Characters with a right-to-left direction of their own (or the controls that start one):
+// a paragraph without any is laid out left to right without asking the bidi algorithm.
+bool MayBeRightToLeft(char32_t c) {
+  return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+         c == 0x200F || c == 0x202B || c == 0x202E || c == 0x2067 || (c >= 0x10800 && c <= 0x10FFF) ||
+         (c >= 0x1E800 && c <= 0x1EFFF);
+}
 
 class Layout {
  public:
@@ -97,6 +106,7 @@ class Layout {
   }
 
   bool Missing() const { return _missing; }
+  bool CutWord() const { return _cutWord; }
   std::vector<Line>& Lines() { return _lines; }
   float Width() const {
     float w = 0;
@@ -180,6 +190,34 @@ class Layout {
     return w;
   }
 
+  // The runs of [begin, end) in visual order, left to right: the bidi algorithm orders the
+  // directional runs of the line; inside a right-to-left one the font runs go from the right,
+  // and each font run is shaped in its own direction.
+  std::vector<Run> VisualRuns(size_t begin, size_t end) const {
+    if (!_paragraphBidi || begin >= end) return MakeRuns(begin, end);
+    const BidiLine bidi = BidiReorder(_paragraph, begin - _paragraphBegin, end - _paragraphBegin,
+                                      ParagraphDirection::Auto);
+    std::vector<Run> out;
+    size_t v = 0;
+    while (v < bidi.visual.size()) {
+      // A directional run: visually adjacent characters of one level, logically contiguous.
+      const size_t first = bidi.visual[v];
+      const int level = bidi.levels[first];
+      size_t lo = first, hi = first, w = v + 1;
+      while (w < bidi.visual.size() && bidi.levels[bidi.visual[w]] == level &&
+             (bidi.visual[w] == hi + 1 || bidi.visual[w] + 1 == lo)) {
+        lo = std::min(lo, bidi.visual[w]);
+        hi = std::max(hi, bidi.visual[w]);
+        ++w;
+      }
+      std::vector<Run> runs = MakeRuns(_paragraphBegin + lo, _paragraphBegin + hi + 1);
+      if (level % 2 == 1) std::reverse(runs.begin(), runs.end());
+      for (auto& r : runs) out.push_back(std::move(r));
+      v = w;
+    }
+    return out;
+  }
+
   void FinishLine(size_t begin, size_t end) {
     Line line;
     line.rtl = _paragraphRtl;
@@ -187,9 +225,11 @@ class Layout {
     line.end = end;
     size_t visibleEnd = end;
     while (visibleEnd > begin && IsSpace(_glyphs[visibleEnd - 1].cp)) --visibleEnd;
-    line.runs = MakeRuns(begin, end);
-    for (auto& r : line.runs) line.fullWidth += float(r.width);
-    line.width = visibleEnd == end ? line.fullWidth : WidthOf(begin, visibleEnd);
+    for (auto& r : MakeRuns(begin, end)) line.fullWidth += float(r.width);
+    // Trailing spaces are not drawn: in a right-to-left line they would stand at its left.
+    line.runs = VisualRuns(begin, visibleEnd);
+    line.width = 0;
+    for (auto& r : line.runs) line.width += float(r.width);
     int ascent = 0, descent = 0, skip = _baseHeight;
     for (auto& r : line.runs) {
       ascent = std::max(ascent, TTF_FontAscent(r.font));
@@ -210,51 +250,47 @@ class Layout {
       // One paragraph: [i, end).
       size_t end = i;
       while (end < n && _glyphs[end].cp != '\n') ++end;
-      // The paragraph's direction is that of its first character with a direction of its own.
-      _paragraphRtl = false;
+      _paragraphBegin = i;
+      _paragraph.clear();
+      _paragraphBidi = false;
       for (size_t k = i; k < end; ++k) {
-        if (ScriptOf(_glyphs[k].cp) == Script::Common) continue;
-        _paragraphRtl = IsRightToLeft(_glyphs[k].script);
-        break;
+        _paragraph += _glyphs[k].cp;
+        if (MayBeRightToLeft(_glyphs[k].cp)) _paragraphBidi = true;
       }
+      _paragraphRtl = _paragraphBidi && BidiReorder(_paragraph, 0, 0).paragraphLevel == 1;
       if (!wrap) {
         FinishLine(i, end);
       } else {
-        // Tokens: a word with its trailing spaces, or one CJK character.
+        // Lines are filled greedily with the segments between the break opportunities of the
+        // Unicode line breaking rules for the language in use.
+        const std::vector<size_t> breaks = LineBreakOpportunities(_paragraph, TextLocale());
         size_t lineBegin = i, pos = i;
         float lineWidth = 0;
-        while (pos < end) {
-          size_t tokEnd = pos;
-          if (_glyphs[pos].script == Script::Cjk && !IsSpace(_glyphs[pos].cp)) {
-            tokEnd = pos + 1;
-          } else {
-            while (tokEnd < end && !IsSpace(_glyphs[tokEnd].cp) &&
-                   !(_glyphs[tokEnd].script == Script::Cjk && tokEnd > pos))
-              ++tokEnd;
-          }
-          size_t visEnd = tokEnd;
-          while (tokEnd < end && IsSpace(_glyphs[tokEnd].cp)) ++tokEnd;
+        for (size_t b : breaks) {
+          const size_t segEnd = i + b;
+          if (segEnd <= pos) continue;
+          size_t visEnd = segEnd;
+          while (visEnd > pos && IsSpace(_glyphs[visEnd - 1].cp)) --visEnd;
           float visWidth = WidthOf(pos, visEnd);
-          float fullWidth = visEnd == tokEnd ? visWidth : WidthOf(pos, tokEnd);
           if (pos > lineBegin && lineWidth + visWidth > _style.wrapWidth) {
             FinishLine(lineBegin, pos);
             lineBegin = pos;
             lineWidth = 0;
           }
-          if (visWidth > _style.wrapWidth && visEnd - pos > 1) {
-            // A word longer than a whole line (an address, a long number) is cut where it
-            // fills the line, so it never runs out of its rectangle.
+          // A segment wider than a whole line (an address, a long number) is cut where it
+          // fills the line, so it never runs out of its rectangle.
+          while (visWidth > _style.wrapWidth && visEnd - pos > 1) {
             size_t cut = pos + 1;
             while (cut < visEnd && WidthOf(pos, cut + 1) <= _style.wrapWidth) ++cut;
-            if (cut < visEnd) {
-              FinishLine(lineBegin, cut);
-              lineBegin = pos = cut;
-              lineWidth = 0;
-              continue;
-            }
+            if (cut >= visEnd) break;
+            _cutWord = true;
+            FinishLine(pos, cut);
+            lineBegin = pos = cut;
+            lineWidth = 0;
+            visWidth = WidthOf(pos, visEnd);
           }
-          lineWidth += fullWidth;
-          pos = tokEnd;
+          lineWidth += WidthOf(pos, segEnd);
+          pos = segEnd;
         }
         FinishLine(lineBegin, end);
       }
@@ -268,7 +304,11 @@ class Layout {
   std::vector<Line> _lines;
   int _baseHeight = 0;
   bool _missing = false;
+  bool _cutWord = false;
   bool _paragraphRtl = false;
+  bool _paragraphBidi = false;
+  size_t _paragraphBegin = 0;
+  std::u32string _paragraph;
 };
 
 float AlignOffset(HorizontalAlign align, float blockWidth, float lineWidth) {
@@ -290,6 +330,7 @@ TextMetrics MetricsOf(Layout& layout, const TextStyle& style) {
   }
   auto& lines = layout.Lines();
   m.lineCount = int(lines.size());
+  m.cutInsideWord = layout.CutWord();
   float w = layout.Width();
   m.size = {std::ceil(w), std::ceil(layout.Height())};
   m.lineHeight = lines.empty() ? float(layout.BaseHeight()) : layout.Advance(lines.front());
@@ -321,9 +362,7 @@ SDL_Surface* TextRasterizer::Rasterize(std::string_view text, const TextStyle& s
   float y = 0;
   for (auto& line : layout.Lines()) {
     float x = AlignOffset(style.align, m.size.x, line.width);
-    // Each run is shaped in its own direction; a right-to-left paragraph also orders its runs
-    // from the right (a simplified bidi: numbers and Latin words inside Arabic read correctly).
-    if (line.rtl) std::reverse(line.runs.begin(), line.runs.end());
+    // The runs are in visual order already; each is shaped in its own direction.
     for (auto& run : line.runs) {
       bool blank =
           std::all_of(run.utf8.begin(), run.utf8.end(), [](char c) { return c == ' ' || c == '\t'; });

@@ -34,6 +34,7 @@ struct TextMetrics {
   Vector2 caret;             // where a caret after the last character goes (top of its line)
   float lineHeight = 0.0f;   // advance of one line
   bool fontMissing = false;  // the named font file failed: draw a placeholder instead
+  bool cutInsideWord = false;  // a word wider than the wrap width had to be cut
 };
 
 class TextRasterizer {

@@ -66,9 +66,9 @@ void Text::SetCaret(bool visible, Color caretColor, float widthUnits) {
   _caretWidth = widthUnits;
 }
 
-TextStyle Text::StyleFor(float pixelScale, float rectWidth) const {
+TextStyle Text::StyleFor(float pixelScale, float rectWidth, float size) const {
   TextStyle s;
-  s.pixelSize = std::max(1, int(std::lround(fontSize * pixelScale)));
+  s.pixelSize = std::max(1, int(std::lround(size * pixelScale)));
   s.bold = fontStyle == FontStyle::Bold;
   s.color = color.WithAlpha(1.0f);
   s.align = HorizontalOf(alignment);
@@ -79,10 +79,55 @@ TextStyle Text::StyleFor(float pixelScale, float rectWidth) const {
   return s;
 }
 
+float Text::FittedFontSize(const std::string& shown, TextMetrics* metrics, float pixelScale) const {
+  RectTransform* rt = GetGameObject().GetRectTransform();
+  const Vector2 rect = rt ? Vector2{rt->GetRect().width, rt->GetRect().height} : Vector2{};
+  // Metrics back in reference units.
+  auto measure = [&](float size) {
+    TextMetrics m = TextRasterizer::Measure(shown, StyleFor(pixelScale, rect.x, size));
+    m.size = {m.size.x / pixelScale, m.size.y / pixelScale};
+    return m;
+  };
+  auto fits = [&](const TextMetrics& m) { return FitsBox(m); };
+  if (!resizeTextForBestFit || shown.empty() || rect.x <= 0 || rect.y <= 0) {
+    if (metrics) *metrics = measure(fontSize);
+    return fontSize;
+  }
+  if (_fitText != shown || !(_fitRect == rect) || _fitFrom != fontSize || _fitScale != pixelScale) {
+    // The largest whole size that fits, found by halving [min, fontSize].
+    float lo = std::min(resizeTextMinSize, fontSize), hi = fontSize;
+    if (fits(measure(hi))) {
+      lo = hi;
+    } else {
+      while (hi - lo > 1.0f) {
+        const float mid = std::floor((lo + hi) * 0.5f);
+        (fits(measure(mid)) ? lo : hi) = mid;
+      }
+    }
+    _fitText = shown;
+    _fitRect = rect;
+    _fitFrom = fontSize;
+    _fitScale = pixelScale;
+    _fitSize = lo;
+  }
+  if (metrics) *metrics = measure(_fitSize);
+  return _fitSize;
+}
+
+bool Text::FitsBox(const TextMetrics& m) const {
+  RectTransform* rt = GetGameObject().GetRectTransform();
+  if (!rt) return true;
+  const Rect r = rt->GetRect();
+  if (m.fontMissing || m.cutInsideWord) return false;
+  if (horizontalOverflow == HorizontalWrapMode::Overflow && m.size.x > r.width + 0.5f) return false;
+  const float allowed = m.lineCount <= 1 ? r.height * (4.0f / 3.0f) : r.height;
+  return m.size.y <= allowed + 0.5f;
+}
+
 Vector2 Text::PreferredSize() const {
   RectTransform* rt = GetGameObject().GetRectTransform();
   float width = rt ? rt->GetRect().width : 0.0f;
-  TextMetrics m = TextRasterizer::Measure(DisplayedText(), StyleFor(1.0f, width));
+  TextMetrics m = TextRasterizer::Measure(DisplayedText(), StyleFor(1.0f, width, fontSize));
   if (m.fontMissing) return Graphic::PreferredSize();
   return m.size;
 }
@@ -100,8 +145,9 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
   if (canvasScale < 1e-4f) canvasScale = drawnScale;
   float own = std::clamp(drawnScale / canvasScale, 0.125f, 8.0f);
   float pixelScale = canvasScale * std::exp2(std::round(std::log2(own) * 4.0f) / 4.0f);
-  TextStyle style = StyleFor(pixelScale, local.width);
   const std::string shown = DisplayedText();
+  const float size = resizeTextForBestFit ? FittedFontSize(shown, nullptr, pixelScale) : fontSize;
+  TextStyle style = StyleFor(pixelScale, local.width, size);
   if (!_cached || _textureOwner != &renderer || style != _cachedStyle || shown != _cachedText) {
     Release();
     SDL_Surface* surface = TextRasterizer::Rasterize(shown, style, &_metrics);

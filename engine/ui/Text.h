@@ -53,6 +53,10 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   float lineSpacing = 1.0f;
   bool richText = true;
+  // Shrinks the font (down to resizeTextMinSize) until the text fits its rectangle without
+  // cutting a word; fontSize is the largest size.
+  bool resizeTextForBestFit = false;
+  float resizeTextMinSize = 10.0f;
 
   void Draw(Renderer& renderer, const UiDrawItem& item) override;
   // The size the whole text needs at the canvas's reference scale (wrapped to the current
@@ -61,6 +65,15 @@ class Text : public Graphic {
 
   // What the label shows: the resolved `textKey`, or `text`.
   std::string DisplayedText() const;
+  // The font size `shown` is laid out at in this label's rectangle (fontSize, or the best fit),
+  // with its metrics at the reference scale.
+  // `pixelScale` is the scale it is drawn at: glyph sizes do not scale exactly, so a fit is
+  // found at the drawn size.
+  float FittedFontSize(const std::string& shown, TextMetrics* metrics = nullptr, float pixelScale = 1.0f) const;
+  // Whether text of these metrics sits in this label's rectangle: no word cut, not wider (when
+  // it does not wrap), and not taller, except that one line may stand up to a third over (the
+  // line height of CJK and Thai fonts is larger than their glyphs).
+  bool FitsBox(const TextMetrics& m) const;
 
   // Turns a text key into the string to show; installed by the game at start-up.
   using KeyResolver = std::function<std::string(std::string_view key)>;  // see engine/core/TextKeys.h
@@ -76,7 +89,7 @@ class Text : public Graphic {
 
  private:
   void OnDestroy() override;
-  TextStyle StyleFor(float pixelScale, float rectWidth) const;
+  TextStyle StyleFor(float pixelScale, float rectWidth, float size) const;
   void Release();
 
   SDL_Texture* _texture = nullptr;
@@ -88,6 +101,10 @@ class Text : public Graphic {
   mutable std::string _resolvedKey;
   mutable std::string _resolved;
   mutable uint64_t _resolvedGeneration = 0;
+  // The last best fit: for this text in a rectangle of this size.
+  mutable std::string _fitText;
+  mutable Vector2 _fitRect;
+  mutable float _fitFrom = 0.0f, _fitSize = 0.0f, _fitScale = 0.0f;
   bool _caretVisible = false;
   Color _caretColor = Color::Black();
   float _caretWidth = 4.0f;

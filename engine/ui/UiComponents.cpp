@@ -71,7 +71,9 @@ void Text::Register(TypeBuilder<Text>& t) {
       .Field("alignment", &Text::alignment)
       .Field("horizontalOverflow", &Text::horizontalOverflow)
       .Field("lineSpacing", &Text::lineSpacing)
-      .Field("richText", &Text::richText);
+      .Field("richText", &Text::richText)
+      .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+      .Field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 
 void ColorBlock::Register(RecordBuilder<ColorBlock>& r) {

@@ -1,8 +1,10 @@
 #include "game/shell/UiText.h"
 
+#include <map>
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/render/TextBreaks.h"
 #include "engine/ui/Text.h"
 #include "game/shell/LanguageManager.h"
 #include "game/shell/SystemLanguage.h"
@@ -48,8 +50,19 @@ void LogOnce(Store& store, std::string_view key, const std::string& message) {
 
 }  // namespace
 
+std::string LocaleOfColumn(std::string_view column) {
+  static const std::map<std::string_view, const char*> kLocales = {
+      {"etext", "en"},  {"ctext", "zh-Hans"}, {"cntrtext", "zh-Hant"}, {"dutext", "nl"}, {"ftext", "fr"},
+      {"gtext", "de"},  {"idtext", "id"},     {"jtext", "ja"},         {"kotext", "ko"}, {"potext", "pl"},
+      {"ptext", "pt"},  {"rotext", "ro"},     {"rtext", "ru"},         {"estext", "es"}, {"thtext", "th"},
+      {"trtext", "tr"}, {"uktext", "uk"},     {"vntext", "vi"},        {"artext", "ar"}, {"hitext", "hi"}};
+  auto it = kLocales.find(column);
+  return it == kLocales.end() ? "en" : it->second;
+}
+
 void LoadUiTexts(std::string_view column) {
   Store& store = TheStore();
+  engine::SetTextLocale(LocaleOfColumn(column));
   store.loaded = true;
   store.column = std::string(column);
   store.error.clear();

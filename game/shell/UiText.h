@@ -45,6 +45,10 @@ const std::string& UiTextLoadError();
 // Forgets the loaded table and the keys logged as missing (tests, a changed content root).
 void ResetUiTexts();
 
+// The locale of a language column ("ftext" -> "fr", "cntrtext" -> "zh-Hant"): the text layout
+// breaks lines and numbers are formatted by its rules. English for an unknown column.
+std::string LocaleOfColumn(std::string_view column);
+
 // Installs UiText as the resolver of engine::Text's "textKey".
 void InstallUiTextResolver();
 

@@ -38,7 +38,7 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
       {"Latin", U"Hello"},       {"Vietnamese", U"Tiếng Việt"}, {"Cyrillic", U"Привет"},
       {"Greek", U"Γειά σου"},    {"Chinese", U"你好世界"},      {"Japanese", U"こんにちはカタカナ"},
       {"Korean", U"안녕하세요"}, {"Arabic", U"مرحبا"},          {"Thai", U"สวัสดี"},
-      {"Devanagari", U"नमस्ते"},
+      {"Devanagari", U"नमस्ते"}, {"Hebrew", U"שלום עולם"},
   };
   FontLibrary& fonts = FontLibrary::Shared();
   for (const auto& s : samples) {
@@ -53,6 +53,43 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
   EXPECT_TRUE(IsRightToLeft(Script::Arabic));
   EXPECT_EQ(ScriptOf(U'7'), Script::Latin);  // numbers stay left to right inside Arabic
   EXPECT_EQ(ScriptOf(U' '), Script::Common);
+  EXPECT_EQ(ScriptOf(U'ש'), Script::Hebrew);  // its own font, right to left
+  EXPECT_TRUE(IsRightToLeft(Script::Hebrew));
+  EXPECT_NE(fonts.ForCharacter(U'ש', Script::Hebrew, false, 32), fonts.ForCharacter(U'a', Script::Latin, false, 32));
+}
+
+// Mixed lines are ordered by the bidi algorithm: in a right-to-left paragraph a number or a
+// Latin name stands left of the word before it; in a left-to-right one a Hebrew name stays
+// where it is written.
+TEST(TextLayoutTest, MixedDirectionLinesFollowTheBidiOrder) {
+  auto centreX = [](SDL_Surface* s, bool red) {
+    long sum = 0, n = 0;
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x) {
+        const Uint32 p = static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x];
+        const int a = int(p >> 24), r = int((p >> 16) & 0xff), b = int(p & 0xff);
+        if (a > 128 && (red ? r > 200 && b < 80 : b > 200 && r < 80)) sum += x, ++n;
+      }
+    return n ? double(sum) / double(n) : -1.0;
+  };
+  struct Case {
+    const char* text;
+    bool redRightOfBlue;
+  };
+  for (const Case& c : {Case{"<color=#FF0000>مرحبا</color> <color=#0000FF>Anna</color>", true},
+                        Case{"<color=#FF0000>שלום</color> <color=#0000FF>2026</color>", true},
+                        Case{"<color=#FF0000>Hello</color> <color=#0000FF>שלום</color>", false}}) {
+    SCOPED_TRACE(c.text);
+    TextStyle style;
+    style.pixelSize = 40;
+    SDL_Surface* s = TextRasterizer::Rasterize(c.text, style);
+    ASSERT_NE(s, nullptr);
+    const double red = centreX(s, true), blue = centreX(s, false);
+    EXPECT_GT(red, 0);
+    EXPECT_GT(blue, 0);
+    EXPECT_EQ(red > blue, c.redRightOfBlue) << red << " " << blue;
+    SDL_FreeSurface(s);
+  }
 }
 
 TEST(TextLayoutTest, WrapsAtWordsAndAtEveryCjkCharacter) {

@@ -1,0 +1,86 @@
+// Every UI string of every language column, laid out in each label that shows it at the
+// label's size in the real main scene: none may run out of its box, and none may have a word
+// cut in two (the longest columns, German and Russian, first).
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Text.h"
+#include "game/shell/TextTable.h"
+#include "game/shell/UiText.h"
+#include "tests/game/controller/ControllerFixture.h"
+
+namespace game {
+namespace {
+
+class TextOverflowTest : public testing::MainSceneFixture {};
+
+// Labels the code fills from a key, with the longest arguments they take.
+struct CodeLabel {
+  const char* path;
+  const char* key;
+  std::vector<std::string> args;
+};
+
+TEST_F(TextOverflowTest, EveryStringOfEveryColumnFitsEveryBoxThatShowsIt) {
+  Start();
+  std::vector<engine::Text*> labels;
+  for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
+    for (const auto& root : scene->Roots())
+      for (engine::Text* t : root->GetComponentsInChildren<engine::Text>(true))
+        if (!t->textKey.empty()) labels.push_back(t);
+  ASSERT_GT(labels.size(), 30u);
+
+  std::vector<CodeLabel> codeLabels = {
+      {"Canvas/HUD/LevelBadge/LevelText", "Hud.Level", {"888"}},
+      {"Canvas/SetPanel/SetBG/Version", "Settings.Version", {"10.20.300"}},
+  };
+  for (const char* rank :
+       {"Freshman", "Trainee", "Beginner", "Amateur", "Skilled", "Virtuoso", "Polyhistor"}) {
+    codeLabels.push_back(
+        {"Canvas/GamePassPanel/Back/Ribbon/Title", "Rank.Title", {"7", std::string("Rank.") + rank}});
+    codeLabels.push_back({"Canvas/AmazonPassPanel/Back/Progress/RankText",
+                          "Pass.Progress",
+                          {"11", std::string("Rank.") + rank}});
+  }
+
+  std::vector<std::string> columns = {"gtext", "rtext"};
+  for (const char* c : kLanguageColumns)
+    if (std::string(c) != "gtext" && std::string(c) != "rtext") columns.push_back(c);
+  std::ostringstream failures;
+  size_t checked = 0;
+  // At the reference size and at the half size of the default desktop window.
+  auto check = [&](engine::Text& label, const std::string& shown, const std::string& column) {
+    for (float scale : {1.0f, 0.5f}) {
+      engine::TextMetrics m;
+      const float size = label.FittedFontSize(shown, &m, scale);
+      const engine::Rect r = label.GetRectTransform().GetRect();
+      ++checked;
+      if (!label.FitsBox(m))
+        failures << column << " x" << scale << " " << label.GetGameObject().Path() << " \"" << shown
+                 << "\" at " << size << ": " << m.size.x << "x" << m.size.y << " in " << r.width << "x"
+                 << r.height << (m.cutInsideWord ? " (a word cut)" : "") << "\n";
+    }
+  };
+  for (const std::string& column : columns) {
+    LoadUiTexts(column);
+    for (engine::Text* label : labels) check(*label, label->DisplayedText(), column);
+    for (const CodeLabel& c : codeLabels) {
+      engine::GameObject* go = Find(c.path);
+      ASSERT_NE(go, nullptr) << c.path;
+      std::vector<std::string> args;
+      for (const std::string& a : c.args) args.push_back(a.rfind("Rank.", 0) == 0 ? UiText(a) : a);
+      std::string shown = UiText(c.key);
+      for (size_t i = 0; i < args.size(); ++i)
+        if (size_t at = shown.find("{" + std::to_string(i) + "}"); at != std::string::npos)
+          shown.replace(at, 3, args[i]);
+      check(*go->GetComponent<engine::Text>(), shown, column);
+    }
+  }
+  EXPECT_GT(checked, 1000u);
+  EXPECT_EQ(failures.str(), "");
+}
+
+}  // namespace
+}  // namespace game

@@ -13,6 +13,7 @@
 int main(int argc, char** argv) {
   engine::CommandLine cli("content-check");
   cli.AddOption("content", "DIR", "content folder to check (default: the game's content folder)")
+      .AddFlag("version", "print the version")
       .AddFlag("help", "print this help");
   if (!cli.Parse(argc, argv)) {
     std::fprintf(stderr, "content-check: %s\n%s", cli.Error().c_str(), cli.Usage().c_str());
@@ -20,6 +21,10 @@ int main(int argc, char** argv) {
   }
   if (cli.Has("help")) {
     std::fputs(cli.Usage().c_str(), stdout);
+    return 0;
+  }
+  if (cli.Has("version")) {
+    std::printf("content-check %s\n", TP_VERSION);
     return 0;
   }
   if (!cli.Positional().empty()) {

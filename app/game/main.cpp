@@ -76,6 +76,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
+      .AddFlag("version", "print the version")
       .AddFlag("help", "print this help");
 }
 
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
   if (cli.Has("screenshot-every") && shotDir.empty()) return UsageError(cli, "--screenshot-every needs N and DIR");
   if (cli.Has("help")) {
     std::fputs(cli.Usage().c_str(), stdout);
+    return 0;
+  }
+  if (cli.Has("version")) {
+    std::printf("game %s\n", TP_VERSION);
     return 0;
   }
   if (!cli.Positional().empty()) return UsageError(cli, "unexpected argument " + cli.Positional()[0]);
@@ -228,6 +233,7 @@ int main(int argc, char** argv) {
 
   // Rendering: headless draws at the canvas size with the software renderer.
   engine::RenderOptions renderOptions;
+  renderOptions.title = "Trick Puzzle";
   renderOptions.headless = headless;
   if (headless) {
     renderOptions.width = 1080;
@@ -253,6 +259,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::Info("Data folder: " + dataFolder->Path().string());
+  engine::Log::Info("Content folder: " + engine::ContentFolder::Locate().string());
 
   // Scene files: content/scenes/NAME.json. Component libraries register their types here,
   // before any scene loads. Without --scene the game scene "main" starts.

@@ -223,6 +223,40 @@ std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
   return names;
 }
 
+bool OpenLevelHost(engine::Engine& engine, int level, engine::ContentErrors& errors) {
+  ui::RegisterPanelComponents();
+  RegisterShellComponents();
+  RegisterToolkitComponents();
+  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
+  const std::vector<std::string> levels = LevelPrefabNames(content.Root());
+  if (level < 1 || level > static_cast<int>(levels.size())) {
+    errors.push_back({(content.Root() / "prefabs" / "levels").generic_string(), "",
+                      "there is no level " + std::to_string(level) + " (the folder holds " +
+                          std::to_string(levels.size()) + " levels)"});
+    return false;
+  }
+  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, level);
+  std::unique_ptr<engine::Prefab> host =
+      content.CompileText(HostSceneText(levels), "level host scene", engine::FileKind::Scene, errors);
+  if (!host) return false;
+  engine::InstantiateRoots(*host, engine.ActiveScene());
+  LevelManager* manager = LevelManager::instance.Get();
+  if (!manager) {
+    errors.push_back({"level host scene", "", "no LevelManager"});
+    return false;
+  }
+  manager->InstantiateNewLevel(level);
+  if (!manager->curLevelTrans()) {
+    errors.push_back({content.PathOf("prefabs/levels/" + levels[size_t(level - 1)]).generic_string(), "",
+                      "the level could not be created (see the log)"});
+    return false;
+  }
+  if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
+    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(level, "Question");
+  }
+  return true;
+}
+
 int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   std::string error;
   std::optional<Script> script = LoadScript(options.scriptFile, error);
@@ -232,37 +266,15 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   }
 
   RestoreGlobals restore;
-  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, options.level);
   DeviceClock::SetFixed(kReplayClock);
 
-  ui::RegisterPanelComponents();
-  RegisterShellComponents();
-  RegisterToolkitComponents();
-
-  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
-  const std::vector<std::string> levels = LevelPrefabNames(content.Root());
-  if (options.level < 1 || options.level > static_cast<int>(levels.size())) {
-    engine::Log::Error("Replay: there is no level " + std::to_string(options.level) + " (" +
-                       (content.Root() / "prefabs" / "levels").string() + " holds " +
-                       std::to_string(levels.size()) + " levels)");
-    return kExitError;
-  }
   engine::ContentErrors errors;
-  std::unique_ptr<engine::Prefab> host =
-      content.CompileText(HostSceneText(levels), "replay host scene", engine::FileKind::Scene, errors);
-  if (!host) return kExitError;  // the problems are in the log
-  engine::InstantiateRoots(*host, engine.ActiveScene());
-
-  LevelManager* manager = LevelManager::instance.Get();
-  if (!manager) {
-    engine::Log::Error("Replay: the host scene has no LevelManager");
+  if (!OpenLevelHost(engine, options.level, errors)) {
+    for (const engine::ContentError& e : errors) engine::Log::Error("Replay: " + e.ToString());
     return kExitError;
   }
-  manager->InstantiateNewLevel(options.level);
-  if (!manager->curLevelTrans()) return kExitError;  // InstantiateNewLevel logged why
-  if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
-    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(options.level, "Question");
-  }
+  LevelManager* manager = LevelManager::instance.Get();
+  const std::vector<std::string> levels = LevelPrefabNames(engine::ContentLibrary::Of(engine).Root());
   engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[options.level - 1] + ") with " +
                     options.scriptFile);
 

@@ -8,6 +8,9 @@ add_library(tp_options INTERFACE)
 target_include_directories(tp_options INTERFACE ${CMAKE_SOURCE_DIR})
 target_compile_options(tp_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 include(GNUInstallDirs)
+# The product's version: every executable's --version and the package's.
+set(TP_VERSION 1.0.0)
+target_compile_definitions(tp_options INTERFACE TP_VERSION="${TP_VERSION}")
 target_compile_definitions(tp_options INTERFACE TP_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TP_BINARY_DIR="${CMAKE_BINARY_DIR}"
                                                 TP_INSTALL_CONTENT_DIR="${CMAKE_INSTALL_FULL_DATADIR}/trickpuzzle/content")
 if(TP_WARNINGS_AS_ERRORS)

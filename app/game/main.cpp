@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 
 
 #include "app/components/GameComponents.h"
+#include "app/game/LevelWatch.h"
 #include "app/game/StartupProfile.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
@@ -76,6 +78,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
       .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays", "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
+      .AddFlag("watch", "with --level N: show the level alone and reload it whenever its files change")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("version", "print the build version")
       .AddFlag("help", "print this help");
@@ -83,7 +86,9 @@ void DeclareFlags(engine::CommandLine& cli) {
 
 // Windowed: real dt per frame, measured from the clock, and frames on demand (FramePacing): the
 // loop sleeps in SDL's event wait while nothing changes; a posted job wakes it at once.
-int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long frames) {
+// `betweenFrames` (may be empty) runs before each step, outside the frame.
+int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long frames,
+                const std::function<void()>& betweenFrames) {
   using Clock = std::chrono::steady_clock;
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != Uint32(-1)) {
@@ -100,6 +105,7 @@ int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long fr
   const auto displayFrame = std::chrono::duration<double>(1.0 / std::max(1, renderer.RefreshRate()));
   auto last = Clock::now();
   for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+    if (betweenFrames) betweenFrames();
     const double wait = engine::FramePacing::Wait(engine, renderer);
     if (!renderer.IsOpen()) {
       // No window to wait on (it failed to open): nothing but the clock paces the loop.
@@ -117,6 +123,11 @@ int RunWindowed(engine::Engine& engine, engine::Renderer& renderer, long long fr
   }
   engine::Log::Info("Window closed after " + std::to_string(engine.GetTime().FrameCount()) + " steps, " +
                     std::to_string(renderer.FramesPresented()) + " frames presented");
+  return 0;
+}
+
+int FinishWatch(engine::Renderer& renderer, const engine::CommandLine& cli) {
+  if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
   return 0;
 }
 
@@ -171,6 +182,8 @@ int main(int argc, char** argv) {
   // --level N names a level of the content (1 up): the replay's, or the one the game opens on.
   int level = 1;
   const bool playLevel = cli.Has("level") && !cli.Has("replay");
+  const bool watch = cli.Has("watch");
+  if (watch && !playLevel) return UsageError(cli, "--watch needs --level N (and no --replay)");
   if (cli.Has("level")) {
     auto n = cli.GetInt("level");
     if (!n) return UsageError(cli, cli.Error());
@@ -234,6 +247,7 @@ int main(int argc, char** argv) {
 
   // Rendering: headless draws at the canvas size with the software renderer.
   engine::RenderOptions renderOptions;
+  renderOptions.title = "Trick Puzzle";
   renderOptions.headless = headless;
   if (headless) {
     renderOptions.width = 1080;
@@ -259,6 +273,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Log::Info("Data folder: " + dataFolder->Path().string());
+  engine::Log::Info("Content folder: " + engine::ContentFolder::Locate().string());
 
   // Scene files: content/scenes/NAME.json. Component libraries register their types here,
   // before any scene loads. Without --scene the game scene "main" starts.
@@ -272,6 +287,26 @@ int main(int argc, char** argv) {
     if (cli.Has("screenshot") && !renderer.SaveScreenshot(cli.Get("screenshot"))) return 1;
     return result;
   }
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (watch) {
+    // The level alone in the level host scene; content problems show in the window.
+    app::LevelWatch levelWatch(engine, level);
+    levelWatch.Open();
+    const auto start = std::chrono::steady_clock::now();
+    auto poll = [&] {
+      levelWatch.Poll(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    };
+    if (headless) {
+      for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) {
+        poll();
+        engine.Step(*dt);
+      }
+      return FinishWatch(renderer, cli);
+    }
+    RunWindowed(engine, renderer, frames, poll);
+    return FinishWatch(renderer, cli);
+  }
   // The ads-and-analytics facade comes up before the game scene, whose ad service uses it; it
   // survives scene loads.
   engine.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
@@ -283,9 +318,6 @@ int main(int argc, char** argv) {
     return result;
   };
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-
   if (headless) {
     for (long long i = 0; (frames < 0 || i < frames) && !g_stop; ++i) engine.Step(*dt);
     engine::Log::Info("Headless run finished after " + std::to_string(engine.GetTime().FrameCount()) +
@@ -293,5 +325,5 @@ int main(int argc, char** argv) {
     return finish();
   }
 
-  return finish(RunWindowed(engine, renderer, frames));
+  return finish(RunWindowed(engine, renderer, frames, {}));
 }

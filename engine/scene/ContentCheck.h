@@ -18,5 +18,8 @@ struct ContentCheckResult {
 
 // The component types must be registered before (the app's RegisterXxxComponents calls).
 ContentCheckResult CheckContent(const std::filesystem::path& root);
+// Checks one scene or prefab file alone (and the prefabs it places). `root` is its content folder;
+// empty: the folder above the nearest "scenes" or "prefabs" folder holding the file.
+ContentCheckResult CheckContentFile(const std::filesystem::path& file, std::filesystem::path root = {});
 
 }  // namespace engine

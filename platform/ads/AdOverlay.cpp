@@ -261,16 +261,14 @@ AdOverlayLayer::~AdOverlayLayer() {
 AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& network) {
   if (auto* layer = engine.GetSubsystem<AdOverlayLayer>()) return *layer;
   engine::Renderer* renderer = engine.GetSubsystem<engine::Renderer>();
-  ScreenArea area;
-  if (renderer) {
-    // The canvas's letterboxed area: the overlay scales with the UI and stays off the bars.
-    area = [&engine] {
-      const engine::Letterbox box = engine::Display::Of(engine).Fit();
-      const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
-      return AdRect{x, y, std::max(1, static_cast<int>(std::lround(box.offset.x + box.size.x)) - x),
-                    std::max(1, static_cast<int>(std::lround(box.offset.y + box.size.y)) - y)};
-    };
-  }
+  // The canvas's letterboxed area: the overlay scales with the UI and stays off the bars. (Without
+  // a renderer the display keeps the reference size.)
+  ScreenArea area = [&engine] {
+    const engine::Letterbox box = engine::Display::Of(engine).Fit();
+    const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
+    return AdRect{x, y, std::max(1, static_cast<int>(std::lround(box.offset.x + box.size.x)) - x),
+                  std::max(1, static_cast<int>(std::lround(box.offset.y + box.size.y)) - y)};
+  };
   auto& layer = engine.AddSubsystem<AdOverlayLayer>(engine, network, area);
   if (renderer) {
     // Above everything the game draws; the layer is destroyed before the renderer (it was added

@@ -61,8 +61,8 @@ void PaintAdOverlay(SDL_Renderer* renderer, const AdRect& area, const FullScreen
 
 class AdOverlayLayer : public engine::Subsystem {
  public:
-  // The engine's layer for `network`, created when missing. When the engine has a Renderer, the
-  // overlay is drawn as its last pass, in the letterboxed canvas area of the window.
+  // The engine's layer for `network`, created when missing. It lays out in the letterboxed canvas
+  // area of the engine's Display; when the engine has a Renderer, it is drawn as its last pass.
   static AdOverlayLayer& Attach(engine::Engine& engine, AdNetwork& network);
 
   using ScreenArea = std::function<AdRect()>;

@@ -272,6 +272,41 @@ std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
   return names;
 }
 
+bool OpenLevelHost(engine::Engine& engine, int level, engine::ContentErrors& errors) {
+  ui::RegisterPanelComponents();
+  RegisterShellComponents();
+  RegisterToolkitComponents();
+  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
+  const std::vector<std::string> levels = LevelPrefabNames(content.Root());
+  if (level < 1 || level > static_cast<int>(levels.size())) {
+    errors.push_back({(content.Root() / "prefabs" / "levels").generic_string(), "",
+                      "there is no level " + std::to_string(level) + " (the folder holds " +
+                          std::to_string(levels.size()) + " levels)"});
+    return false;
+  }
+  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, level);
+  std::unique_ptr<engine::Prefab> host =
+      content.CompileText(HostSceneText(), "level host scene", engine::FileKind::Scene, errors);
+  if (!host) return false;
+  engine::InstantiateRoots(*host, engine.ActiveScene());
+  LevelManager* manager = LevelManager::instance.Get();
+  if (!manager) {
+    errors.push_back({"level host scene", "", "no LevelManager"});
+    return false;
+  }
+  manager->InstantiateNewLevel(level);
+  // A level file that does not load is skipped in play; here it is an error instead.
+  if (!manager->curLevelTrans() || LevelManager::curLevelNum != level) {
+    errors.push_back({content.PathOf("prefabs/levels/" + levels[size_t(level - 1)]).generic_string(), "",
+                      "the level could not be created (see the log)"});
+    return false;
+  }
+  if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
+    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(level, "Question");
+  }
+  return true;
+}
+
 int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   std::string error;
   std::optional<Script> script = LoadScript(options.scriptFile, error);
@@ -283,44 +318,14 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   RestoreGlobals restore;
   DeviceClock::SetFixed(kReplayClock);
 
-  ui::RegisterPanelComponents();
-  RegisterShellComponents();
-  RegisterToolkitComponents();
-
-  engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
-  const std::vector<std::string> levels = LevelPrefabNames(content.Root());
-  // Level N is the file levelNN: while the numbering has gaps (a tree with only some of the
-  // levels) that file is not the Nth, so the slot played is the file's own.
-  int slot = options.level;
-  char fileName[32];
-  std::snprintf(fileName, sizeof fileName, "level%02d", options.level);
-  for (size_t i = 0; i < levels.size(); ++i)
-    if (levels[i] == fileName) slot = static_cast<int>(i) + 1;
-  engine::Prefs::Shared().SetInt(TagIDs::savedLevelNum, slot);
-  if (slot < 1 || slot > static_cast<int>(levels.size())) {
-    engine::Log::Error("Replay: there is no level " + std::to_string(options.level) + " (" +
-                       (content.Root() / "prefabs" / "levels").string() + " holds " +
-                       std::to_string(levels.size()) + " levels)");
-    return kExitError;
-  }
   engine::ContentErrors errors;
-  std::unique_ptr<engine::Prefab> host =
-      content.CompileText(HostSceneText(), "replay host scene", engine::FileKind::Scene, errors);
-  if (!host) return kExitError;  // the problems are in the log
-  engine::InstantiateRoots(*host, engine.ActiveScene());
-
-  LevelManager* manager = LevelManager::instance.Get();
-  if (!manager) {
-    engine::Log::Error("Replay: the host scene has no LevelManager");
+  if (!OpenLevelHost(engine, options.level, errors)) {
+    for (const engine::ContentError& e : errors) engine::Log::Error("Replay: " + e.ToString());
     return kExitError;
   }
-  manager->InstantiateNewLevel(slot);
-  // A level file that does not load is skipped in play; a replay of it is an error instead.
-  if (!manager->curLevelTrans() || LevelManager::curLevelNum != slot) return kExitError;
-  if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
-    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(options.level, "Question");
-  }
-  engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[slot - 1] + ") with " +
+  LevelManager* manager = LevelManager::instance.Get();
+  const std::vector<std::string> levels = LevelPrefabNames(engine::ContentLibrary::Of(engine).Root());
+  engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[options.level - 1] + ") with " +
                     options.scriptFile);
 
   Timeline timeline(options.dt, engine::Display::Of(engine).Size(), *manager->curLevelTrans());

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/ContentError.h"
+
 namespace engine {
 class Engine;
 }
@@ -25,6 +27,11 @@ inline constexpr int kExitNotSolved = 3;
 // The level prefabs in play order (content/prefabs/levels/*.json sorted by file name, without
 // the extension): level n is the n-th.
 std::vector<std::string> LevelPrefabNames(const std::filesystem::path& contentRoot);
+
+// Builds the level host scene described above in the engine's active scene and opens `level` in
+// it (saving it as the current level in the shared preference store). False, with the problems in
+// `errors`, when there is no such level or a level file does not compile.
+bool OpenLevelHost(engine::Engine& engine, int level, engine::ContentErrors& errors);
 
 struct ReplayOptions {
   int level = 1;

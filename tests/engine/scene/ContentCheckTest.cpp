@@ -33,5 +33,32 @@ TEST(ContentCheck, AMissingFolderIsAnError) {
   EXPECT_EQ(result.errors[0].message, "not a content folder");
 }
 
+// One file alone: its own problems (and those of what it places), its content folder found from
+// its path, and anything that is not a scene or prefab refused.
+TEST(ContentCheck, OneFileAloneReportsOnlyItsProblems) {
+  RegisterTestComponents();
+  struct Case {
+    std::filesystem::path file;
+    size_t errors;
+    std::string fragment;
+  };
+  const Case cases[] = {
+      {FixtureRoot() / "scenes/level.json", 0, ""},
+      {FixtureRoot() / "prefabs/broken.json", 1, "unknown field \"sped\""},
+      {FixtureRoot() / "prefabs/cycle_a.json", 1, "prefab places itself"},
+      {FixtureRoot() / "config/settings.json", 1, "not a scene or prefab"},
+      {FixtureRoot() / "scenes/none.json", 1, "no such file"},
+  };
+  for (const Case& c : cases) {
+    engine::ContentCheckResult result = engine::CheckContentFile(c.file);
+    std::vector<std::string> lines;
+    for (const auto& e : result.errors) lines.push_back(e.ToString());
+    ASSERT_EQ(result.errors.size(), c.errors) << c.file << ": " << ::testing::PrintToString(lines);
+    if (c.errors) EXPECT_NE(lines[0].find(c.fragment), std::string::npos) << lines[0];
+  }
+  // Given the folder, a relative name works from anywhere.
+  EXPECT_TRUE(engine::CheckContentFile(FixtureRoot() / "scenes/level.json", FixtureRoot()).Ok());
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -82,13 +82,18 @@ void DeviceSensors::Update() {
       SetChargerPlugged(now);
       Log::Info(now ? "Charger plugged in (desktop substitute)" : "Charger unplugged (desktop substitute)");
     }
-    shaking = shaking || keys.IsHeld(SDLK_k);
-    loud = loud || keys.IsHeld(SDLK_m);
   }
+  // The keys shake and sound at full strength; a forced shake or tone at its own.
+  const bool keyShake = _substitutes && keys.IsHeld(SDLK_k);
+  const bool keyLoud = _substitutes && keys.IsHeld(SDLK_m);
+  const float shakeG = keyShake ? kShakeG : _shakeStrength;
+  const float amplitude = keyLoud ? kLoudAmplitude : _loudAmplitude;
+  shaking = shaking || keyShake;
+  loud = loud || keyLoud;
   Vector3 a = PoseVector();
   if (shaking) {
     _shakeSign = !_shakeSign;
-    a.x += _shakeSign ? kShakeG : -kShakeG;
+    a.x += _shakeSign ? shakeG : -shakeG;
   }
   _acceleration = a;
 
@@ -103,7 +108,7 @@ void DeviceSensors::Update() {
     _tone.resize(static_cast<size_t>(std::max(n, 0)));
     const double step = 2.0 * 3.14159265358979323846 * 440.0 / Microphone::kDefaultFrequency;
     for (float& s : _tone) {
-      s = kLoudAmplitude * static_cast<float>(std::sin(_tonePhase));
+      s = amplitude * static_cast<float>(std::sin(_tonePhase));
       _tonePhase += step;
     }
     _tonePhase = std::fmod(_tonePhase, 2.0 * 3.14159265358979323846);

@@ -53,12 +53,20 @@ class DeviceSensors : public Subsystem {
   bool DesktopSubstitutes() const { return _substitutes; }
   void SetPose(Pose pose) { _pose = pose; }
   Pose GetPose() const { return _pose; }
-  void SetShaking(bool shaking) { _forcedShake = shaking; }
+  // Shaking at ±strengthG along x, alternating every frame (the K key shakes at kShakeG).
+  void SetShaking(bool shaking, float strengthG = kShakeG) {
+    _forcedShake = shaking;
+    _shakeStrength = strengthG;
+  }
   void SetChargerPlugged(bool plugged) {
     _chargerOverride = true;
     _chargerPlugged = plugged;
   }
-  void SetLoudMicrophone(bool loud) { _forcedLoud = loud; }
+  // A tone of `amplitude` (0..1 of full scale) into the microphone (the M key: kLoudAmplitude).
+  void SetLoudMicrophone(bool loud, float amplitude = kLoudAmplitude) {
+    _forcedLoud = loud;
+    _loudAmplitude = amplitude;
+  }
 
  private:
   void Update();
@@ -74,10 +82,12 @@ class DeviceSensors : public Subsystem {
   Vector3 _acceleration{0.0f, -1.0f, 0.0f};
   Pose _pose = Pose::Device;
   bool _forcedShake = false;
+  float _shakeStrength = kShakeG;
   bool _shakeSign = false;
   bool _chargerOverride = false;
   bool _chargerPlugged = false;
   bool _forcedLoud = false;
+  float _loudAmplitude = kLoudAmplitude;
   double _tonePhase = 0.0;
   std::vector<float> _tone;
 };

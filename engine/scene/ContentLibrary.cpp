@@ -99,6 +99,7 @@ class PrefabCompiler : public LoadContext {
       if (Failed()) return false;
       FillObject(doc);
     }
+    RunChecks();
     return !Failed();
   }
 
@@ -119,7 +120,22 @@ class PrefabCompiler : public LoadContext {
   struct BuiltComponent {
     Component* component;
     const TypeInfo* type;
+    std::string path;  // JSON pointer of the component in the file
+    bool fieldsFailed = false;
   };
+
+  // The types' own checks, once every field of the file is in place; a component whose fields
+  // did not read has its errors already, and its checks would only see defaults.
+  void RunChecks() {
+    for (const BuiltComponent& built : _components) {
+      if (built.fieldsFailed) continue;
+      const std::string fields = built.path + "/fields";
+      built.type->RunChecks(*built.component, [&](std::string_view field, std::string message) {
+        ErrorAtPath(fields, field, built.type->Name() + " on \"" + built.component->GetGameObject().Name() + "\": " +
+                                       std::move(message));
+      });
+    }
+  }
 
   bool CheckKeys(const json& j, std::initializer_list<std::string_view> allowed, const char* what) {
     bool ok = true;
@@ -243,7 +259,7 @@ class PrefabCompiler : public LoadContext {
     }
     Component* c = go.AddComponent(type->Create());
     c->SetEnabled(enabled);
-    _components.push_back({c, type});
+    _components.push_back({c, type, JsonPath()});
   }
 
   void BuildPlacement(const json& j, GameObject* parent) {
@@ -343,13 +359,13 @@ class PrefabCompiler : public LoadContext {
       auto scope = Enter("components");
       for (size_t i = 0; i < cs->size(); ++i) {
         auto s = Enter(i);
-        const BuiltComponent& built = _components[_componentIndex++];
+        BuiltComponent& built = _components[_componentIndex++];
         auto f = (*cs)[i].find("fields");
+        if (f == (*cs)[i].end()) continue;
         auto fs = Enter("fields");
-        if (f != (*cs)[i].end()) FillFields(*f, *built.component, *built.type);
-        std::vector<ComponentProblem> problems;
-        built.type->Check(*built.component, problems);
-        for (const ComponentProblem& p : problems) ErrorAt(p.field, built.type->Name() + ": " + p.message);
+        const size_t before = Errors().size();
+        FillFields(*f, *built.component, *built.type);
+        built.fieldsFailed = Errors().size() != before;
       }
     }
     if (auto children = j.find("children"); children != j.end()) {

@@ -36,4 +36,11 @@ bool LoadContext::ErrorAt(std::string_view child, std::string message) {
   return false;
 }
 
+bool LoadContext::ErrorAtPath(const std::string& path, std::string_view child, std::string message) {
+  std::string at = path;
+  if (!child.empty()) at += "/" + std::string(child);
+  _errors.push_back({_file, std::move(at), std::move(message)});
+  return false;
+}
+
 }  // namespace engine

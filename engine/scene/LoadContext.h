@@ -31,6 +31,9 @@ class LoadContext {
   // that parsers can `return ctx.Error(...)`.
   bool Error(std::string message);
   bool ErrorAt(std::string_view child, std::string message);
+  // Records an error at a JSON pointer of the file taken earlier (JsonPath()), plus `child`
+  // (a path of its own, "goList/0"; its tokens are not escaped).
+  bool ErrorAtPath(const std::string& path, std::string_view child, std::string message);
   bool Failed() const { return !_errors.empty(); }
   const ContentErrors& Errors() const { return _errors; }
   ContentErrors TakeErrors() { return std::move(_errors); }

@@ -224,16 +224,6 @@ class TypeBuilder : public FieldListBuilder<T, TypeBuilder<T>> {
  public:
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<T, TypeBuilder<T>>(info) {}
 
-  // What a file must give this type beyond well-formed values (a reference that has to be set,
-  // children that need a component): `check` adds a problem per fault, and the loader reports
-  // each at the field's path. One check per type; a later call replaces it.
-  TypeBuilder& Check(std::function<void(const T&, std::vector<ComponentProblem>&)> check) {
-    this->_info.SetCheck([check = std::move(check)](const Component& c, std::vector<ComponentProblem>& out) {
-      check(static_cast<const T&>(c), out);
-    });
-    return *this;
-  }
-
   // A method event bindings may call: void (no argument) or one argument.
   template <class B, class R>
     requires std::is_base_of_v<B, T>
@@ -257,6 +247,16 @@ class TypeBuilder : public FieldListBuilder<T, TypeBuilder<T>> {
     requires std::is_base_of_v<B, T>
   TypeBuilder& Method(std::string name, R (B::*fn)(P) const) {
     AddOneArg<P>(std::move(name), fn);
+    return *this;
+  }
+
+  // A check of the loaded component (TypeInfo::AddCheck): `check(component, report)` calls
+  // report("goList/0", "needs a RectMask") for each problem; the content check prints it with
+  // the file and the field's JSON path, and a file with such a problem does not load.
+  TypeBuilder& Check(std::function<void(const T&, const TypeInfo::Reporter&)> check) {
+    this->_info.AddCheck([check = std::move(check)](const Component& c, const TypeInfo::Reporter& report) {
+      check(static_cast<const T&>(c), report);
+    });
     return *this;
   }
 

@@ -72,14 +72,6 @@ class MethodInfo {
   std::string _argTypeName;
 };
 
-// A problem a component type's own check finds in the values a file gave it: which field, and
-// what is wrong with it (for the content check, with the file and the path).
-struct ComponentProblem {
-  std::string field;
-  std::string message;
-};
-using ComponentCheck = std::function<void(const Component&, std::vector<ComponentProblem>&)>;
-
 class TypeInfo {
  public:
   TypeInfo(std::string name, std::type_index type, bool isComponent)
@@ -106,15 +98,22 @@ class TypeInfo {
   // out what equals them.
   const nlohmann::json& DefaultValues() const;
 
+  // Checks of a loaded component that single fields cannot make (an object that must carry a
+  // certain component, a list that must not be empty, ...). They run once the whole file has
+  // been read, every reference resolved; each problem is reported as (the field's path inside
+  // "fields", such as "goList/0", and a message), and the loader records it as a content error
+  // of the file at that JSON path.
+  using Reporter = std::function<void(std::string_view field, std::string message)>;
+  using Check = std::function<void(const Component&, const Reporter&)>;
+  void RunChecks(const Component& c, const Reporter& report) const {
+    for (const Check& check : _checks) check(c, report);
+  }
+
   // Registration only (TypeBuilder.h), before any file is loaded.
+  void AddCheck(Check check) { _checks.push_back(std::move(check)); }
   void SetFactory(std::function<std::unique_ptr<Component>()> create) { _create = std::move(create); }
   void SetInstanceTest(std::function<bool(const Component&)> test) { _isInstance = std::move(test); }
   void SetDefaults(std::function<nlohmann::json()> defaults) { _defaults = std::move(defaults); }
-  void SetCheck(ComponentCheck check) { _check = std::move(check); }
-  // Runs the type's check on a component whose fields a file has just filled.
-  void Check(const Component& c, std::vector<ComponentProblem>& problems) const {
-    if (_check) _check(c, problems);
-  }
   // Throw std::logic_error on a name registered twice.
   void AddField(std::shared_ptr<const FieldInfo> field);
   void AddMethod(std::shared_ptr<const MethodInfo> method);
@@ -129,7 +128,7 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> _create;
   std::function<bool(const Component&)> _isInstance;
   std::function<nlohmann::json()> _defaults;  // records: Save of a default-constructed value
-  ComponentCheck _check;
+  std::vector<Check> _checks;
   mutable std::unique_ptr<nlohmann::json> _defaultValues;
 };
 

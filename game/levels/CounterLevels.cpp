@@ -105,7 +105,7 @@ void Level40B::OnConfirm() {
 }
 
 void Level40B::Register(engine::TypeBuilder<Level40B>& t) {
-  t.Check([](const Level40B& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level40B& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "addBtn", c.addBtn);
     Need(out, "subBtn", c.subBtn);
     Need(out, "confirmBtn", c.confirmBtn);
@@ -134,7 +134,7 @@ void Level034::onTap() {
 }
 
 void Level034::Register(engine::TypeBuilder<Level034>& t) {
-  t.Check([](const Level034& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level034& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "red", c.red);
   });
   RegisterBase(t, "isPassed", "");

@@ -42,7 +42,7 @@ void Level027::Stop() {
 }
 
 void Level027::Register(engine::TypeBuilder<Level027>& t) {
-  t.Check([](const Level027& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level027& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "roter", c.roter);
     Need(out, "wrong", c.wrong);
   });

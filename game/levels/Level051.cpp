@@ -27,7 +27,7 @@ void Level051::onCopyButtonClick() {
 }
 
 void Level051::Register(engine::TypeBuilder<Level051>& t) {
-  t.Check([](const Level051& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level051& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "player", c.player);
     Need(out, "playerCopy", c.playerCopy);
     Need(out, "copyButton", c.copyButton);

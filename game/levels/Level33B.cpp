@@ -120,7 +120,7 @@ void Level33B::Wrong() {
 }
 
 void Level33B::Register(engine::TypeBuilder<Level33B>& t) {
-  t.Check([](const Level33B& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level33B& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "swinRingRectTran", c.swinRingRectTran);
     Need(out, "Chara_red", c.Chara_red);
     Need(out, "flag", c.flag);

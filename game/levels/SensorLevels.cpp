@@ -54,7 +54,7 @@ void Level024::onCdbDragEnd() { Released(cdb, wrong1); }
 void Level024::onLineDragEnd() { Released(line, wrong2); }
 
 void Level024::Register(engine::TypeBuilder<Level024>& t) {
-  t.Check([](const Level024& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level024& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "cdb", c.cdb);
     Need(out, "line", c.line);
     Need(out, "charge0", c.charge0);
@@ -108,7 +108,7 @@ void Level025::_reset() {
 }
 
 void Level025::Register(engine::TypeBuilder<Level025>& t) {
-  t.Check([](const Level025& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level025& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "honglan", c.honglan);
     Need(out, "purpo", c.purpo);
   });
@@ -137,7 +137,7 @@ void Level032::tapPlayer() {
 }
 
 void Level032::Register(engine::TypeBuilder<Level032>& t) {
-  t.Check([](const Level032& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level032& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "player", c.player);
   });
   RegisterBase(t, "isPassed", "");

@@ -49,7 +49,7 @@ void Level022::Check() {
 }
 
 void Level022::Register(engine::TypeBuilder<Level022>& t) {
-  t.Check([](const Level022& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level022& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "bf", c.bf);
     Need(out, "bz", c.bz);
     Need(out, "cloud", c.cloud);
@@ -94,7 +94,7 @@ void Level023::Check() {
 }
 
 void Level023::Register(engine::TypeBuilder<Level023>& t) {
-  t.Check([](const Level023& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level023& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "rz", c.rz);
     Need(out, "rf", c.rf);
     Need(out, "lamp", c.lamp);
@@ -141,7 +141,7 @@ void Level026::_reset() {
 }
 
 void Level026::Register(engine::TypeBuilder<Level026>& t) {
-  t.Check([](const Level026& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level026& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "you", c.you);
     Need(out, "youTar", c.youTar);
     Need(out, "wrong", c.wrong);

@@ -9,8 +9,16 @@
 #include "game/toolkit/DragLimit.h"
 #include "game/toolkit/DragManager.h"
 #include "game/toolkit/InitialPosition.h"
+#include "game/toolkit/LongTapAction.h"
+#include "game/toolkit/LoudnessCheck.h"
+#include "game/toolkit/MicInput.h"
+#include "game/toolkit/MultiTouchAction.h"
+#include "game/toolkit/PinchAction.h"
 #include "game/toolkit/PinDrag.h"
 #include "game/toolkit/QuickDragClick.h"
+#include "game/toolkit/ShakeCheck.h"
+#include "game/toolkit/SpecialAction.h"
+#include "game/toolkit/SwipeAction.h"
 
 namespace game {
 
@@ -30,6 +38,18 @@ void RegisterToolkitComponents() {
   engine::RegisterType<InitialPosition>("InitialPosition");
   engine::RegisterType<Vexa::QuickDragClick>("QuickDragClick");
   engine::RegisterType<PinDrag>("PinDrag");
+  engine::RegisterType<LongTapAction>("LongTapAction");
+  engine::RegisterType<MultiTouchAction>("MultiTouchAction");
+  engine::RegisterType<PinchAction>("PinchAction");
+  engine::RegisterType<SwipeAction>("SwipeAction");
+  engine::RegisterType<ShakeCheck>("ShakeCheck");
+  engine::RegisterType<MicInput>("MicInput");
+  engine::RegisterType<LoudnessCheck>("LoudnessCheck");
+  engine::RegisterEnum<MethodName>("MethodName", {{"ToVibrator", MethodName::ToVibrator},
+                                                  {"ToMoveDisappear", MethodName::ToMoveDisappear},
+                                                  {"ToMoveDisappearSingle", MethodName::ToMoveDisappearSingle},
+                                                  {"ToLight", MethodName::ToLight}});
+  engine::RegisterType<SpecialAction>("SpecialAction");
 }
 
 }  // namespace game

@@ -155,13 +155,66 @@ class Timeline {
         break;
       }
       case ActionKind::Shake:
-        Apply(f, [on = a.on](engine::Engine& e) { engine::DeviceSensors::Of(e).SetShaking(on); });
+        Apply(f, [on = a.on, g = a.strength](engine::Engine& e) { engine::DeviceSensors::Of(e).SetShaking(on, g); });
+        if (a.frames > 0)
+          Apply(f + a.frames, [](engine::Engine& e) { engine::DeviceSensors::Of(e).SetShaking(false); });
         break;
+      case ActionKind::Touch: {
+        const long long up = f + std::max<long long>(1, std::llround(a.seconds / _dt));
+        for (size_t i = 0; i < a.points.size(); ++i) {
+          const int id = finger + static_cast<int>(i);
+          Pointer(f, engine::InputEvent::PointerDown(id, Window(a.points[i])));
+          Pointer(up, engine::InputEvent::PointerUp(id, Window(a.points[i])));
+        }
+        break;
+      }
+      case ActionKind::Pinch: {
+        // Two fingers on a horizontal line through `at`, moved apart (or together) each frame.
+        const long long moves = std::max<long long>(1, std::llround(a.seconds / _dt));
+        auto spreadAt = [&](long long k) {
+          return a.spreadFrom + (a.spreadTo - a.spreadFrom) * static_cast<float>(k) / static_cast<float>(moves);
+        };
+        auto left = [&](float spread) { return engine::Vector2{a.at.x - spread * 0.5f, a.at.y}; };
+        auto right = [&](float spread) { return engine::Vector2{a.at.x + spread * 0.5f, a.at.y}; };
+        Pointer(f, engine::InputEvent::PointerDown(finger, Window(left(a.spreadFrom))));
+        Pointer(f, engine::InputEvent::PointerDown(finger + 1, Window(right(a.spreadFrom))));
+        for (long long k = 1; k <= moves; ++k) {
+          Pointer(f + k, engine::InputEvent::PointerMove(finger, Window(left(spreadAt(k)))));
+          Pointer(f + k, engine::InputEvent::PointerMove(finger + 1, Window(right(spreadAt(k)))));
+        }
+        Pointer(f + moves + 1, engine::InputEvent::PointerUp(finger, Window(left(a.spreadTo))));
+        Pointer(f + moves + 1, engine::InputEvent::PointerUp(finger + 1, Window(right(a.spreadTo))));
+        break;
+      }
+      case ActionKind::Wheel:
+        // The desktop pinch: the wheel turns where the mouse pointer is.
+        Pointer(f, engine::InputEvent::PointerMove(engine::InputEvent::kMouseFinger, Window(a.at)));
+        for (int n = 0; n < a.count; ++n)
+          Pointer(f + 1 + n, engine::InputEvent::Wheel({0.0f, a.up ? 1.0f : -1.0f}));
+        break;
+      case ActionKind::Swipe: {
+        const long long moves = std::max<long long>(1, std::llround(a.seconds / _dt));
+        for (int n = 0; n < a.count; ++n) {
+          const long long start = FrameOf(a.t + a.every * n);
+          Pointer(start, engine::InputEvent::PointerDown(finger, Window(a.from)));
+          for (long long k = 1; k <= moves; ++k) {
+            const float s = static_cast<float>(k) / static_cast<float>(moves);
+            const engine::Vector2 p{a.from.x + (a.to.x - a.from.x) * s, a.from.y + (a.to.y - a.from.y) * s};
+            Pointer(start + k, engine::InputEvent::PointerMove(finger, Window(p)));
+          }
+          // Lifted in the frame after the last move, still at speed.
+          Pointer(start + moves + 1, engine::InputEvent::PointerUp(finger, Window(a.to)));
+        }
+        break;
+      }
       case ActionKind::Charger:
         Apply(f, [on = a.on](engine::Engine& e) { engine::DeviceSensors::Of(e).SetChargerPlugged(on); });
         break;
       case ActionKind::Loud:
-        Apply(f, [on = a.on](engine::Engine& e) { engine::DeviceSensors::Of(e).SetLoudMicrophone(on); });
+        // The level reads the largest squared sample: a tone of amplitude sqrt(level).
+        Apply(f, [on = a.on, amp = std::sqrt(a.level)](engine::Engine& e) {
+          engine::DeviceSensors::Of(e).SetLoudMicrophone(on, amp);
+        });
         break;
       case ActionKind::Clock:
         Apply(f, [h = a.hour, m = a.minute](engine::Engine&) { DeviceClock::SetFixed({h, m}); });

@@ -26,7 +26,8 @@ const std::map<std::string, ActionKind>& Kinds() {
       {"tap", ActionKind::Tap},         {"drag", ActionKind::Drag},       {"keyDown", ActionKind::KeyDown},
       {"keyUp", ActionKind::KeyUp},     {"key", ActionKind::Key},         {"pose", ActionKind::Pose},
       {"shake", ActionKind::Shake},     {"charger", ActionKind::Charger}, {"loud", ActionKind::Loud},
-      {"clock", ActionKind::Clock}};
+      {"clock", ActionKind::Clock},     {"touch", ActionKind::Touch},     {"pinch", ActionKind::Pinch},
+      {"swipe", ActionKind::Swipe},     {"wheel", ActionKind::Wheel}};
   return kinds;
 }
 
@@ -47,6 +48,12 @@ engine::Vector2 Point(const json& o, const char* key, const std::string& path) {
   if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
     throw ScriptError{where, "expected a point [x, y] of two numbers"};
   return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+engine::Vector2 PointAt(const json& v, const std::string& where) {
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+    throw ScriptError{where, "expected a point [x, y] of two numbers"};
+  return {v[0].get<float>(), v[1].get<float>()};
 }
 
 std::string Text(const json& o, const char* key, const std::string& path) {
@@ -102,6 +109,64 @@ Action ParseAction(const json& a, const std::string& path) {
       auto it = a.find("on");
       if (it != a.end() && !it->is_boolean()) throw ScriptError{path + "/on", "expected true or false"};
       action.on = it == a.end() ? true : it->get<bool>();
+      if (action.kind == ActionKind::Shake) {
+        action.strength = static_cast<float>(Number(a, "strength", path, 4.5));
+        if (action.strength < 0 || action.strength > 10) throw ScriptError{path + "/strength", "expected 0 <= strength <= 10 (g)"};
+        const double frames = Number(a, "frames", path, 0.0);
+        if (frames < 0 || frames > 36000 || frames != static_cast<int>(frames))
+          throw ScriptError{path + "/frames", "expected a whole number of frames, 0..36000"};
+        action.frames = static_cast<int>(frames);
+        if (action.frames > 0 && !action.on) throw ScriptError{path + "/frames", "a shake that is switched off has no frames"};
+      }
+      if (action.kind == ActionKind::Loud) {
+        action.level = static_cast<float>(Number(a, "level", path, 0.36));
+        if (action.level <= 0 || action.level > 1) throw ScriptError{path + "/level", "expected 0 < level <= 1"};
+      }
+      break;
+    }
+    case ActionKind::Touch: {
+      auto it = a.find("points");
+      if (it == a.end() || !it->is_array() || it->empty())
+        throw ScriptError{path + "/points", "expected a list of points [[x, y], ...]"};
+      for (size_t i = 0; i < it->size(); ++i)
+        action.points.push_back(PointAt((*it)[i], path + "/points/" + std::to_string(i)));
+      if (action.finger + static_cast<int>(action.points.size()) > 10)
+        throw ScriptError{path + "/points", "expected at most 10 fingers in all (finger + points)"};
+      action.seconds = Number(a, "seconds", path, 1.0);
+      if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
+      break;
+    }
+    case ActionKind::Pinch:
+      action.at = Point(a, "at", path);
+      action.spreadFrom = static_cast<float>(Number(a, "from", path, 100.0));
+      action.spreadTo = static_cast<float>(Number(a, "to", path, 400.0));
+      if (action.spreadFrom < 0 || action.spreadTo < 0) throw ScriptError{path + "/from", "expected finger distances of 0 or more"};
+      action.seconds = Number(a, "seconds", path, 0.5);
+      if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
+      if (action.finger > 8) throw ScriptError{path + "/finger", "expected a finger 0..8 (a pinch takes two)"};
+      break;
+    case ActionKind::Wheel: {
+      action.at = Point(a, "at", path);
+      const double count = Number(a, "count", path, 1.0);
+      if (count < 1 || count > 100 || count != static_cast<int>(count))
+        throw ScriptError{path + "/count", "expected a whole number of notches, 1..100"};
+      action.count = static_cast<int>(count);
+      auto it = a.find("up");
+      if (it != a.end() && !it->is_boolean()) throw ScriptError{path + "/up", "expected true or false"};
+      action.up = it == a.end() ? true : it->get<bool>();
+      break;
+    }
+    case ActionKind::Swipe: {
+      action.from = Point(a, "from", path);
+      action.to = Point(a, "to", path);
+      action.seconds = Number(a, "seconds", path, 0.1);
+      if (action.seconds <= 0 || action.seconds > 5) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 5"};
+      const double count = Number(a, "count", path, 1.0);
+      if (count < 1 || count > 1000 || count != static_cast<int>(count))
+        throw ScriptError{path + "/count", "expected a whole number of swipes, 1..1000"};
+      action.count = static_cast<int>(count);
+      action.every = Number(a, "every", path, action.seconds + 0.1);
+      if (action.every <= action.seconds) throw ScriptError{path + "/every", "expected more than seconds, so swipes do not overlap"};
       break;
     }
     case ActionKind::Clock: {
@@ -120,6 +185,18 @@ Action ParseAction(const json& a, const std::string& path) {
 }
 
 }  // namespace
+
+double Action::Length() const {
+  switch (kind) {
+    case ActionKind::Drag: return seconds + hold;
+    case ActionKind::Touch:
+    case ActionKind::Pinch: return seconds;
+    case ActionKind::Swipe: return every * (count - 1) + seconds;
+    case ActionKind::Wheel: return count / 60.0;  // at the default frame time
+    case ActionKind::Shake: return frames / 60.0;  // at the default frame time; only for the default duration
+    default: return 0.0;
+  }
+}
 
 int KeyCodeFor(const std::string& name) {
   if (name.size() == 1) {
@@ -154,8 +231,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     std::stable_sort(script.actions.begin(), script.actions.end(),
                      [](const Action& a, const Action& b) { return a.t < b.t; });
     double last = 0.0;
-    for (const Action& a : script.actions)
-      last = std::max(last, a.t + (a.kind == ActionKind::Drag ? a.seconds + a.hold : 0.0));
+    for (const Action& a : script.actions) last = std::max(last, a.t + a.Length());
     script.duration = Number(doc, "duration", "", last + 3.0);
     if (script.duration <= 0 || script.duration > 600)
       throw ScriptError{"/duration", "expected 0 < duration <= 600 seconds"};

@@ -23,9 +23,13 @@ enum class ActionKind {
   KeyUp,
   Key,      // press and release one frame later
   Pose,     // device pose: `pose` is Device, FaceUp, Upright, UpsideDown, LeftEdgeDown, RightEdgeDown
-  Shake,    // `on`: the phone shakes while on
+  Shake,    // `on`: the phone shakes while on (±`strength` g); with `frames`, for that many frames
   Charger,  // `on`: the charger is plugged in
-  Loud,     // `on`: the microphone hears a loud sound
+  Loud,     // `on`: the microphone hears a loud sound (read as `level`)
+  Touch,    // fingers `finger`, `finger`+1, ... go down at `points` together, stay `seconds`, lift
+  Pinch,    // fingers `finger` and `finger`+1 either side of `at`, spread from `from` to `to` px
+  Swipe,    // `count` quick drags from `from` to `to` over `seconds`, one every `every` s
+  Wheel,    // the mouse moves to `at` and turns its wheel `count` notches, one a frame (`up`: spread)
   Clock,    // the device clock reads `time` ("HH:MM", 24-hour) from now on
 };
 
@@ -43,6 +47,18 @@ struct Action {
   bool on = true;
   int hour = 0;
   int minute = 0;
+  std::vector<engine::Vector2> points;  // Touch
+  float spreadFrom = 0.0f;              // Pinch: finger distance at the start / end
+  float spreadTo = 0.0f;
+  int count = 1;                        // Swipe; Wheel: notches
+  bool up = true;                       // Wheel: turned up (the desktop spread) or down
+  double every = 0.0;                   // Swipe: seconds from one start to the next
+  float strength = 4.5f;                // Shake: g along x
+  int frames = 0;                       // Shake: frames to shake, 0 = until switched off
+  float level = 0.36f;                  // Loud: the microphone level it reads (0..1)
+
+  // Seconds from `t` until the action's last input.
+  double Length() const;
 };
 
 struct Script {

@@ -24,6 +24,8 @@ const std::vector<DesktopSubstitute>& DesktopSubstitutes() {
       {"K (hold)", "shake the phone"},
       {"C", "plug or unplug the charger"},
       {"M (hold)", "a loud sound into the microphone"},
+      {"T", "a level's shake or upside-down phone, or its numbered hint"},
+      {"I (hold)", "a loud microphone for the swim ring"},
   };
   return list;
 }

@@ -1,17 +1,14 @@
 #include "game/levels/Level33B.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
-#include "engine/input/DeviceSensors.h"
 #include "engine/input/Keyboard.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "game/toolkit/MicInput.h"
 
 namespace game {
 
@@ -37,25 +34,9 @@ void Level33B::Awake() {
   SetTouch(true, true, true);
 }
 
-float Level33B::Loudness() {
-  auto& mic = engine::DeviceSensors::Of(GetEngine()).GetMicrophone();
-  if (!_micStarted) {
-    _micStarted = true;
-    if (!mic.IsRecording()) mic.Start("", 10, 44100);
-  }
-  const int p = mic.Position();
-  if (p <= kSampleWindow) return 0.0f;
-  std::vector<float> samples(kSampleWindow);
-  if (!mic.GetData(samples, p - kSampleWindow - 1)) return 0.0f;
-  float level = 0.0f;
-  for (float s : samples) level = std::max(level, s * s);
-  return level;
-}
-
 void Level33B::Update() {
-  const float loudness = Loudness();  // read every frame, so the recording runs from the start
   if (passed || reset || _isOk) return;
-  if (loudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI)) timer += GetTime().DeltaTime();
+  if (MicInput::MicLoudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI)) timer += GetTime().DeltaTime();
   if (timer >= targetTime) {
     _isOk = true;
     Switch(swimRingOK, true);

@@ -10,6 +10,7 @@
 #include "game/levels/Level031.h"
 #include "game/levels/Level33B.h"
 #include "game/levels/Level_B34.h"
+#include "game/toolkit/MicInput.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace game {
@@ -124,6 +125,7 @@ class SwimRing : public testing::LevelFixture<Level33B> {
     script->swimRingOK = okImage;
     script->swimRingBreak = Part("RingFlat", {}, true, ring)->GetComponent<engine::Image>();
     script->wrong = Part("Wrong", {}, false);
+    level->AddComponent<MicInput>();  // the level's microphone reader, as in the level data
     Go();
   }
   void Loud(double seconds) {

@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/levels/LevelScriptComponents.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/TextTable.h"
@@ -70,6 +71,7 @@ class MainSceneFixture : public ::testing::Test {
     // The main scene holds the reward managers and the collect layer.
     reward::RegisterRewardCurrencyComponents();
     reward::RegisterRewardCollectComponents();
+    RegisterLevelScriptComponents();  // the main scene's level list holds the scripted levels
   }
 
   ~MainSceneFixture() override {

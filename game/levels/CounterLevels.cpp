@@ -56,8 +56,10 @@ void Level40B::Awake() {
     engine::Handle<engine::Button>* button;
     void (Level40B::*handler)();
   };
-  const Wire wires[] = {
-      {&addBtn, &Level40B::OnAdd}, {&subBtn, &Level40B::OnSub}, {&confirmBtn, &Level40B::OnConfirm}, {&clearBtn, &Level40B::OnClear}};
+  const Wire wires[] = {{&addBtn, &Level40B::OnAdd},
+                        {&subBtn, &Level40B::OnSub},
+                        {&confirmBtn, &Level40B::OnConfirm},
+                        {&clearBtn, &Level40B::OnClear}};
   for (const Wire& w : wires) {
     engine::Button* button = w.button->Get();
     if (!button) continue;
@@ -134,9 +136,7 @@ void Level034::onTap() {
 }
 
 void Level034::Register(engine::TypeBuilder<Level034>& t) {
-  t.Check([](const Level034& c, const engine::TypeInfo::Reporter& out) {
-    Need(out, "red", c.red);
-  });
+  t.Check([](const Level034& c, const engine::TypeInfo::Reporter& out) { Need(out, "red", c.red); });
   RegisterBase(t, "isPassed", "");
   t.Field("red", &Level034::red).Field("fill", &Level034::fill);
   t.Method("onTap", &Level034::onTap);

@@ -28,8 +28,12 @@ void Level028::knockDoor() {
   showCorrect();
 }
 
-void Level028::keyDargEnd() { Miss(Key); }
-void Level028::HammerDargEnd() { Miss(Hammer); }
+void Level028::keyDargEnd() {
+  Miss(Key);
+}
+void Level028::HammerDargEnd() {
+  Miss(Hammer);
+}
 
 void Level028::Register(engine::TypeBuilder<Level028>& t) {
   t.Check([](const Level028& c, const engine::TypeInfo::Reporter& out) {
@@ -74,7 +78,9 @@ void Level029::fireDragEnd() {
   SetShown(FirewoodFinish, true);
 }
 
-void Level029::matchDragEng() { Miss(match); }
+void Level029::matchDragEng() {
+  Miss(match);
+}
 
 void Level029::Register(engine::TypeBuilder<Level029>& t) {
   t.Check([](const Level029& c, const engine::TypeInfo::Reporter& out) {
@@ -114,7 +120,9 @@ void Level038::OnPlayerdrag() {
   Check(player, moved);
 }
 
-void Level038::OnPlayersdrag() { Check(players, Moved(players)); }
+void Level038::OnPlayersdrag() {
+  Check(players, Moved(players));
+}
 
 void Level038::Check(const ObjectRef& person, float moved) {
   if (moved > kOffDistance) SetShown(person, false);

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void LensLevel::Awake() { PlaceLayer(); }
+void LensLevel::Awake() {
+  PlaceLayer();
+}
 
 void LensLevel::PlaceLayer() {
   if (engine::GameObject* layer = nudeWoman.Get()) layer->GetTransform().SetPosition(ReferencePosition());

@@ -24,7 +24,9 @@ void Level031::Awake() {
                            board->Child(i)->Path() + "\" has no Button");
         continue;
       }
-      void (Level031::*handler)() = i < kDigitButtons ? &Level031::num : i == kDigitButtons ? &Level031::clean : &Level031::inspect;
+      void (Level031::*handler)() = i < kDigitButtons    ? &Level031::num
+                                    : i == kDigitButtons ? &Level031::clean
+                                                         : &Level031::inspect;
       Subscribe(button->onClick, [this, handler] { (this->*handler)(); });
     }
   }

@@ -22,7 +22,8 @@ void Level051::onCopyButtonClick() {
   SetShown(copyButton, false);
   SetShown(playerCopy, true);
   if (engine::GameObject* p = player.Get()) engine::tween::MoveX(p->GetTransform(), kPlayerX, kMoveSeconds);
-  if (engine::GameObject* c = playerCopy.Get()) engine::tween::MoveX(c->GetTransform(), -kPlayerX, kMoveSeconds);
+  if (engine::GameObject* c = playerCopy.Get())
+    engine::tween::MoveX(c->GetTransform(), -kPlayerX, kMoveSeconds);
   AfterRoutine(kMoveSeconds, [this] { showCorrect(); });
 }
 

@@ -36,7 +36,8 @@ void Level33B::Awake() {
 
 void Level33B::Update() {
   if (passed || reset || _isOk) return;
-  if (MicInput::MicLoudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI)) timer += GetTime().DeltaTime();
+  if (MicInput::MicLoudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI))
+    timer += GetTime().DeltaTime();
   if (timer >= targetTime) {
     _isOk = true;
     Switch(swimRingOK, true);
@@ -115,7 +116,9 @@ void Level33B::Register(engine::TypeBuilder<Level33B>& t) {
   t.Field("swinRingRectTran", &Level33B::swinRingRectTran).Field("Chara_red", &Level33B::Chara_red);
   t.Field("swinRingBackPos", &Level33B::swinRingBackPos).Field("chara_oldPos", &Level33B::chara_oldPos);
   t.Field("flagBackPos", &Level33B::flagBackPos).Field("_isOk", &Level33B::_isOk);
-  t.Field("timer", &Level33B::timer).Field("voiceValue", &Level33B::voiceValue).Field("targetTime", &Level33B::targetTime);
+  t.Field("timer", &Level33B::timer)
+      .Field("voiceValue", &Level33B::voiceValue)
+      .Field("targetTime", &Level33B::targetTime);
   t.Method("DragSwingRingUp", &Level33B::DragSwingRingUp)
       .Method("DragFlagUp", &Level33B::DragFlagUp)
       .Method("DragCharaUP", &Level33B::DragCharaUP)

@@ -9,10 +9,9 @@
 // are left as they are) and the touch targets come back.
 
 #include "engine/core/Handle.h"
-#include "game/levels/LevelScript.h"
-
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "game/levels/LevelScript.h"
 
 namespace game {
 

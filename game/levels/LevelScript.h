@@ -94,7 +94,8 @@ class LevelScript : public engine::Component {
 
   // Registers showCorrect and the two flags under the given names (empty: not registered).
   template <class T>
-  static void RegisterBase(engine::TypeBuilder<T>& t, const std::string& passedName, const std::string& resetName);
+  static void RegisterBase(engine::TypeBuilder<T>& t, const std::string& passedName,
+                           const std::string& resetName);
 
  private:
   struct Start {

@@ -11,7 +11,9 @@
 
 namespace game {
 
-void Level_B34::_onSwipe(const engine::Gesture& gesture) { Judge(gesture.swipeVector.x); }
+void Level_B34::_onSwipe(const engine::Gesture& gesture) {
+  Judge(gesture.swipeVector.x);
+}
 
 void Level_B34::Judge(float x) {
   if (passed || reset || isSwipeEnd) return;

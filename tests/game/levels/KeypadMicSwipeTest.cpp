@@ -33,7 +33,8 @@ class Keypad : public testing::LevelFixture<Level031> {
     for (int i = 0; i < 12; ++i) {
       engine::GameObject* key = Part(std::string("Key") + labels[i], KeyAt(i), true, board);
       key->AddComponent<engine::Button>();
-      auto* label = d.engine.CreateGameObject("Label", key, engine::TransformKind::Rect)->AddComponent<engine::Text>();
+      auto* label =
+          d.engine.CreateGameObject("Label", key, engine::TransformKind::Rect)->AddComponent<engine::Text>();
       label->text = labels[i];
     }
     script->numBoardTrue = board;

@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/TypeBuilder.h"
-#include "game/shell/LevelSet.h"
 #include "engine/ui/Button.h"
 #include "game/levels/CounterLevels.h"
 #include "game/levels/SwapLevels.h"
+#include "game/shell/LevelSet.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace game {

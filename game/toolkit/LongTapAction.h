@@ -22,7 +22,7 @@ namespace game {
 
 class LongTapAction : public engine::Component {
  public:
-  int longTime = 3;                  // seconds to hold
+  int longTime = 3;                   // seconds to hold
   engine::Handle<engine::Text> text;  // optional: shows the seconds left
   std::vector<engine::Handle<engine::GameObject>> goList;
   bool isCorrect = false;

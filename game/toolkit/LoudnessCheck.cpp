@@ -8,7 +8,9 @@
 
 namespace game {
 
-void LoudnessCheck::Start() { MicInput::Instance(); }
+void LoudnessCheck::Start() {
+  MicInput::Instance();
+}
 
 void LoudnessCheck::Update() {
   if (isCorrect || MicInput::MicLoudness <= threshold) return;
@@ -21,7 +23,8 @@ void LoudnessCheck::Update() {
 
 void LoudnessCheck::Register(engine::TypeBuilder<LoudnessCheck>& t) {
   t.Check([](const LoudnessCheck& l, const engine::TypeInfo::Reporter& report) {
-    if (l.threshold < 0.0f || l.threshold >= 1.0f) report("threshold", "expected a level from 0 up to (not including) 1");
+    if (l.threshold < 0.0f || l.threshold >= 1.0f)
+      report("threshold", "expected a level from 0 up to (not including) 1");
     if (l.frames < 1) report("frames", "expected at least one loud frame");
   });
   t.Field("threshold", &LoudnessCheck::threshold)

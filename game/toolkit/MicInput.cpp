@@ -15,13 +15,17 @@ void MicInput::InitMic() {
   if (!_isInitialized) engine::Log::Info("MicInput: no microphone, the level stays 0");
 }
 
-void MicInput::OnEnable() { InitMic(); }
+void MicInput::OnEnable() {
+  InitMic();
+}
 
 void MicInput::OnApplicationFocus(bool hasFocus) {
   if (hasFocus && !_isInitialized) InitMic();
 }
 
-void MicInput::OnDestroy() { MicLoudness = 0.0f; }
+void MicInput::OnDestroy() {
+  MicLoudness = 0.0f;
+}
 
 float MicInput::LevelMax(const engine::Microphone& clip) const {
   if (!clip.IsRecording() || _sampleWindow <= 0) return 0.0f;
@@ -38,6 +42,8 @@ void MicInput::Update() {
   MicLoudness = _isInitialized ? LevelMax(engine::DeviceSensors::Of(GetEngine()).GetMicrophone()) : 0.0f;
 }
 
-void MicInput::Register(engine::TypeBuilder<MicInput>& t) { t.Field("_sampleWindow", &MicInput::_sampleWindow); }
+void MicInput::Register(engine::TypeBuilder<MicInput>& t) {
+  t.Field("_sampleWindow", &MicInput::_sampleWindow);
+}
 
 }  // namespace game

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void MultiTouchAction::Start() { EnsureMap(); }
+void MultiTouchAction::Start() {
+  EnsureMap();
+}
 
 void MultiTouchAction::EnsureMap() {
   if (_mapped) return;
@@ -24,9 +26,10 @@ int MultiTouchAction::IndexOf(const engine::GameObject* spot) {
   }
   if (!_loggedStranger) {
     _loggedStranger = true;
-    engine::Log::Error("MultiTouchAction on " + GetGameObject().Name() + ": " +
-                       (spot ? "\"" + spot->Name() + "\" is not one of its touchList" : std::string("no spot given")) +
-                       "; the binding's \"arg\" must name a spot");
+    engine::Log::Error(
+        "MultiTouchAction on " + GetGameObject().Name() + ": " +
+        (spot ? "\"" + spot->Name() + "\" is not one of its touchList" : std::string("no spot given")) +
+        "; the binding's \"arg\" must name a spot");
   }
   return -1;
 }
@@ -99,7 +102,8 @@ void MultiTouchAction::Register(engine::TypeBuilder<MultiTouchAction>& t) {
       }
       engine::GameObject* look = PressedLook(*spot);
       if (!look || look == spot)
-        report(at, "\"" + spot->Name() + "\" needs a parent whose second child (index 1) is its pressed look");
+        report(at,
+               "\"" + spot->Name() + "\" needs a parent whose second child (index 1) is its pressed look");
     }
   });
   t.Method("OnTouchEnter", &MultiTouchAction::OnTouchEnter)

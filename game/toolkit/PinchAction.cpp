@@ -20,14 +20,19 @@ void PinchAction::Slide(engine::GameObject* mover, float toX, const char* which)
   if (!mover) {
     if (_loggedMissing) return;
     _loggedMissing = true;
-    engine::Log::Warning("PinchAction on " + GetGameObject().Name() + ": " + which + " is not set, nothing moves");
+    engine::Log::Warning("PinchAction on " + GetGameObject().Name() + ": " + which +
+                         " is not set, nothing moves");
     return;
   }
   engine::tween::LocalMoveX(mover->GetTransform(), toX, kTweenSeconds);
 }
 
-void PinchAction::MoveLeft() { Slide(moveLeft.Get(), distanceLeft, "moveLeft"); }
-void PinchAction::MoveRight() { Slide(moveRight.Get(), distanceRight, "moveRight"); }
+void PinchAction::MoveLeft() {
+  Slide(moveLeft.Get(), distanceLeft, "moveLeft");
+}
+void PinchAction::MoveRight() {
+  Slide(moveRight.Get(), distanceRight, "moveRight");
+}
 
 void PinchAction::ToBig() {
   if (flag) return;

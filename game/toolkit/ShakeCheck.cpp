@@ -28,12 +28,15 @@ void ShakeCheck::SetConditionTrue() {
 void ShakeCheck::MoveObjectInY() {
   if (!condition) return;
   FlipShown(goList);
-  if (engine::GameObject* m = move.Get()) engine::tween::LocalMoveY(m->GetTransform(), destination, kMoveSeconds);
+  if (engine::GameObject* m = move.Get())
+    engine::tween::LocalMoveY(m->GetTransform(), destination, kMoveSeconds);
   VibratorManager::Trigger(GetEngine(), 4);
   condition = false;
 }
 
-void ShakeCheck::ConvertAction() { FlipShown(goList); }
+void ShakeCheck::ConvertAction() {
+  FlipShown(goList);
+}
 
 void ShakeCheck::Register(engine::TypeBuilder<ShakeCheck>& t) {
   t.Field("events", &ShakeCheck::events)

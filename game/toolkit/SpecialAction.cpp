@@ -13,10 +13,14 @@ namespace game {
 
 const char* MethodNameText(MethodName name) {
   switch (name) {
-    case MethodName::ToVibrator: return "ToVibrator";
-    case MethodName::ToMoveDisappear: return "ToMoveDisappear";
-    case MethodName::ToMoveDisappearSingle: return "ToMoveDisappearSingle";
-    case MethodName::ToLight: return "ToLight";
+    case MethodName::ToVibrator:
+      return "ToVibrator";
+    case MethodName::ToMoveDisappear:
+      return "ToMoveDisappear";
+    case MethodName::ToMoveDisappearSingle:
+      return "ToMoveDisappearSingle";
+    case MethodName::ToLight:
+      return "ToLight";
   }
   return "?";
 }
@@ -33,7 +37,8 @@ void SpecialAction::Update() {
   if (conditions.empty()) {
     if (!_loggedEmpty) {
       _loggedEmpty = true;
-      engine::Log::Error("SpecialAction on " + GetGameObject().Name() + ": conditions is empty, nothing to watch");
+      engine::Log::Error("SpecialAction on " + GetGameObject().Name() +
+                         ": conditions is empty, nothing to watch");
     }
     return;
   }
@@ -49,10 +54,14 @@ void SpecialAction::Update() {
 
 bool SpecialAction::StartReaction(const std::string& name) {
   engine::Routine routine;
-  if (name == "ToVibrator") routine = ToVibrator();
-  else if (name == "ToMoveDisappear") routine = ToMoveDisappear();
-  else if (name == "ToMoveDisappearSingle") routine = ToMoveDisappearSingle();
-  else if (name == "ToLight") routine = ToLight();
+  if (name == "ToVibrator")
+    routine = ToVibrator();
+  else if (name == "ToMoveDisappear")
+    routine = ToMoveDisappear();
+  else if (name == "ToMoveDisappearSingle")
+    routine = ToMoveDisappearSingle();
+  else if (name == "ToLight")
+    routine = ToLight();
   else {
     engine::Log::Error("SpecialAction on " + GetGameObject().Name() + ": no reaction named \"" + name + "\"");
     return false;
@@ -76,7 +85,8 @@ engine::Routine SpecialAction::ToVibrator() {
 engine::Routine SpecialAction::ToMoveDisappear() {
   engine::GameObject* dest = destination.Get();
   if (!dest) {
-    engine::Log::Error("SpecialAction on " + GetGameObject().Name() + ": ToMoveDisappear needs a destination");
+    engine::Log::Error("SpecialAction on " + GetGameObject().Name() +
+                       ": ToMoveDisappear needs a destination");
     co_return;
   }
   const engine::Vector3 to = dest->GetTransform().Position();
@@ -104,9 +114,11 @@ engine::Routine SpecialAction::ToMoveDisappearSingle() {
 engine::Routine SpecialAction::ToLight() {
   engine::GameObject* masked = goList.empty() ? nullptr : goList[0].Get();
   engine::RectMask* mask = masked ? masked->GetComponent<engine::RectMask>() : nullptr;
-  if (mask) mask->SetEnabled(false);
+  if (mask)
+    mask->SetEnabled(false);
   else
-    engine::Log::Error("SpecialAction on " + GetGameObject().Name() + ": ToLight needs a RectMask on goList[0]");
+    engine::Log::Error("SpecialAction on " + GetGameObject().Name() +
+                       ": ToLight needs a RectMask on goList[0]");
   co_await engine::WaitForSeconds(1.0f);
   if (goList.size() > 1) {
     if (engine::GameObject* light = goList[1].Get()) light->SetActive(true);
@@ -123,16 +135,19 @@ void SpecialAction::Register(engine::TypeBuilder<SpecialAction>& t) {
       case MethodName::ToVibrator:
         break;
       case MethodName::ToMoveDisappear:
-        if (!s.destination.Get()) report("destination", "ToMoveDisappear needs the destination the objects fly to");
+        if (!s.destination.Get())
+          report("destination", "ToMoveDisappear needs the destination the objects fly to");
         break;
       case MethodName::ToMoveDisappearSingle:
-        if (!s.destination.Get()) report("destination", "ToMoveDisappearSingle needs the destination the object flies to");
+        if (!s.destination.Get())
+          report("destination", "ToMoveDisappearSingle needs the destination the object flies to");
         if (!first) report("goList", "ToMoveDisappearSingle needs the object to fly as goList[0]");
         break;
       case MethodName::ToLight:
         if (!first || !first->GetComponent<engine::RectMask>())
           report("goList/0", "ToLight needs an object with a RectMask as goList[0]");
-        if (s.goList.size() < 2 || !s.goList[1].Get()) report("goList", "ToLight needs the object it shows as goList[1]");
+        if (s.goList.size() < 2 || !s.goList[1].Get())
+          report("goList", "ToLight needs the object it shows as goList[1]");
         break;
     }
   });

@@ -28,7 +28,8 @@ void SwipeAction::FadeColor() {
   if (!TakeSwipe()) return;
   if (std::fmod(swipeNum, 10.0f) == 0.0f && tolalSwipeNum > 0.0f) {
     if (engine::GameObject* d = disappear.Get()) {
-      if (auto* g = d->GetComponent<engine::Graphic>()) g->color = engine::Color{1, 1, 1, swipeNum / tolalSwipeNum};
+      if (auto* g = d->GetComponent<engine::Graphic>())
+        g->color = engine::Color{1, 1, 1, swipeNum / tolalSwipeNum};
     }
   }
   swipeNum -= 5.0f;
@@ -51,7 +52,8 @@ void SwipeAction::ToLength(engine::GameObject* image) {
     t.SetLocalScale(s);
   } else if (!_loggedNoImage) {
     _loggedNoImage = true;
-    engine::Log::Warning("SwipeAction on " + GetGameObject().Name() + ": ToLength needs a rectangle as its \"arg\"");
+    engine::Log::Warning("SwipeAction on " + GetGameObject().Name() +
+                         ": ToLength needs a rectangle as its \"arg\"");
   }
   swipeNum -= 7.0f;
   Finish();

@@ -101,8 +101,8 @@ TEST_F(GestureComponentsTest, AllThreeSpotsMustBeHeldTogether) {
 
 TEST_F(GestureComponentsTest, OneHeldSpotAtATimeNeverShowsRight) {
   ASSERT_TRUE(loaded);
-  for (engine::Vector2 at : {engine::Vector2{-300, 0}, engine::Vector2{0, 0}, engine::Vector2{300, 0},
-                             engine::Vector2{-300, 0}})
+  for (engine::Vector2 at :
+       {engine::Vector2{-300, 0}, engine::Vector2{0, 0}, engine::Vector2{300, 0}, engine::Vector2{-300, 0}})
     Hold(at, 0.2);
   EXPECT_FALSE(Shown("Canvas/Right"));
 }
@@ -158,22 +158,28 @@ TEST(GestureComponentsContent, MissingOrWrongReferencesAreReportedWithTheirJsonP
   for (const auto& e : errors) lines.push_back(e.path + ": " + e.message);
   const std::string c = "/objects/0/children/";
   const std::vector<std::string> expected = {
-      c + "2/components/0/fields/touchList/0: MultiTouchAction on \"Spots\": \"Spot\" needs a parent whose second "
+      c + "2/components/0/fields/touchList/0: MultiTouchAction on \"Spots\": \"Spot\" needs a parent whose "
+          "second "
           "child (index 1) is its pressed look",
       c + "2/components/0/fields/touchList/1: MultiTouchAction on \"Spots\": the spot is missing",
       c + "3/components/0/fields/conditions: SpecialAction on \"Light\": needs at least one object to watch",
-      c + "3/components/0/fields/goList/0: SpecialAction on \"Light\": ToLight needs an object with a RectMask as goList[0]",
-      c + "3/components/0/fields/goList: SpecialAction on \"Light\": ToLight needs the object it shows as goList[1]",
-      c + "4/components/0/fields/destination: SpecialAction on \"Fly\": ToMoveDisappear needs the destination the "
+      c + "3/components/0/fields/goList/0: SpecialAction on \"Light\": ToLight needs an object with a "
+          "RectMask as goList[0]",
+      c + "3/components/0/fields/goList: SpecialAction on \"Light\": ToLight needs the object it shows as "
+          "goList[1]",
+      c + "4/components/0/fields/destination: SpecialAction on \"Fly\": ToMoveDisappear needs the "
+          "destination the "
           "objects fly to",
-      c + "5/components/0/fields/disappear: SwipeAction on \"Wipe\": needs the object that the swipes take away",
+      c + "5/components/0/fields/disappear: SwipeAction on \"Wipe\": needs the object that the swipes take "
+          "away",
   };
   for (const std::string& line : expected) EXPECT_THAT(lines, ::testing::Contains(line));
   // A reference of the wrong kind is an error of the field itself; its component's checks
   // are skipped rather than run on defaults.
   EXPECT_THAT(lines, ::testing::Contains(::testing::StartsWith(c + "6/components/0/fields/text: ")));
   EXPECT_EQ(lines.size(), expected.size() + 1) << ::testing::PrintToString(lines);
-  for (const auto& e : errors) EXPECT_THAT(e.file, ::testing::EndsWith("scenes/broken_gestures.json")) << e.path;
+  for (const auto& e : errors)
+    EXPECT_THAT(e.file, ::testing::EndsWith("scenes/broken_gestures.json")) << e.path;
 }
 
 TEST_F(GestureComponentsTest, ASpotThatIsNotInTheListIsLoggedOnceAndIgnored) {

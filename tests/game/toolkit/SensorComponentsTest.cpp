@@ -26,7 +26,9 @@ class ScriptedMicrophone : public engine::Microphone {
   bool recording = false;
   int starts = 0;
 
-  std::vector<std::string> Devices() override { return hasDevice ? std::vector<std::string>{"mic"} : std::vector<std::string>{}; }
+  std::vector<std::string> Devices() override {
+    return hasDevice ? std::vector<std::string>{"mic"} : std::vector<std::string>{};
+  }
   bool Start(const std::string&, int seconds, int frequency) override {
     ++starts;
     recording = hasDevice && seconds * frequency == static_cast<int>(samples.size());
@@ -39,7 +41,8 @@ class ScriptedMicrophone : public engine::Microphone {
   bool GetData(std::vector<float>& out, int offset) const override {
     if (!recording) return false;
     const int n = BufferLength();
-    for (size_t i = 0; i < out.size(); ++i) out[i] = samples[static_cast<size_t>(((offset + static_cast<int>(i)) % n + n) % n)];
+    for (size_t i = 0; i < out.size(); ++i)
+      out[i] = samples[static_cast<size_t>(((offset + static_cast<int>(i)) % n + n) % n)];
     return true;
   }
 };
@@ -168,7 +171,8 @@ TEST_F(MicInputTest, TheDesktopLoudKeyReachesTheLevel) {
   engine::DeviceSensors::Of(d.engine).SetMicrophone(nullptr);
   engine::DeviceSensors& sensors = engine::DeviceSensors::Of(d.engine);
   d.engine.CreateGameObject("Mic")->AddComponent<MicInput>();
-  if (!sensors.GetMicrophone().IsRecording()) GTEST_SKIP() << "this machine has a capture device that did not open";
+  if (!sensors.GetMicrophone().IsRecording())
+    GTEST_SKIP() << "this machine has a capture device that did not open";
   d.StepFrames(3);
   EXPECT_FLOAT_EQ(MicInput::MicLoudness, 0.0f);
   sensors.SetLoudMicrophone(true);

@@ -1,7 +1,7 @@
-#include "game/toolkit/SpecialAction.h"
-
 #include "engine/core/Log.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/toolkit/SpecialAction.h"
 #include "tests/game/toolkit/ToolkitFixture.h"
 
 namespace game {
@@ -15,8 +15,8 @@ class SpecialActionTest : public testing::ToolkitFixture {
     go->GetRectTransform()->sizeDelta = {100, 100};
     return go;
   }
-  SpecialAction* Make(MethodName method, std::vector<engine::GameObject*> conds, std::vector<engine::GameObject*> acted,
-                      engine::GameObject* dest = nullptr) {
+  SpecialAction* Make(MethodName method, std::vector<engine::GameObject*> conds,
+                      std::vector<engine::GameObject*> acted, engine::GameObject* dest = nullptr) {
     auto* host = d.engine.CreateGameObject("Special", nullptr, engine::TransformKind::Plain, false);
     auto* s = host->AddComponent<SpecialAction>();
     s->methodName = method;
@@ -72,7 +72,8 @@ TEST_F(SpecialActionTest, MoveDisappearFliesCompleteGroupsOfFive) {
     auto* trigger = Obj("Trigger");
     auto* dest = Obj("Dest", true, {300, 400});
     std::vector<engine::GameObject*> items;
-    for (int i = 0; i < c.objects; ++i) items.push_back(Obj("Item" + std::to_string(i), true, {-300.0f + 50 * i, -400}));
+    for (int i = 0; i < c.objects; ++i)
+      items.push_back(Obj("Item" + std::to_string(i), true, {-300.0f + 50 * i, -400}));
     Make(MethodName::ToMoveDisappear, {trigger}, items, dest);
     trigger->SetActive(false);
     d.StepFrame();  // the reaction starts: the first object is on its way
@@ -87,10 +88,13 @@ TEST_F(SpecialActionTest, MoveDisappearFliesCompleteGroupsOfFive) {
       const engine::Transform& t = items[static_cast<size_t>(i)]->GetTransform();
       if (i < c.moved) {
         EXPECT_NEAR(t.LocalScale().x, 0.0f, 1e-4f) << i;
-        EXPECT_TRUE(engine::Vector2::Approximately(t.Position().XY(), dest->GetTransform().Position().XY(), 1e-2f)) << i;
+        EXPECT_TRUE(
+            engine::Vector2::Approximately(t.Position().XY(), dest->GetTransform().Position().XY(), 1e-2f))
+            << i;
       } else {
         EXPECT_FLOAT_EQ(t.LocalScale().x, 1.0f) << i;
-        EXPECT_TRUE(engine::Vector2::Approximately(Anchored(items[static_cast<size_t>(i)]), {-300.0f + 50 * i, -400}, 1e-3f));
+        EXPECT_TRUE(engine::Vector2::Approximately(Anchored(items[static_cast<size_t>(i)]),
+                                                   {-300.0f + 50 * i, -400}, 1e-3f));
       }
     }
     EXPECT_FALSE(dest->ActiveSelf());
@@ -132,12 +136,22 @@ TEST_F(SpecialActionTest, LightSwitchesTheMaskOffAndShowsTheLightASecondLater) {
   auto* trigger = Obj("Trigger", false);
   auto* dark = Obj("Dark");
   auto* mask = dark->AddComponent<engine::RectMask>();
+  auto* beam = Element("Beam", {0, 0}, {600, 600}, dark);  // larger than its mask
   auto* light = Obj("Light", false);
+  // Whether the beam's graphic is drawn (and hit) clipped to the mask.
+  auto beamClipped = [&] {
+    for (const engine::UiDrawItem& item : engine::BuildUiDrawList(d.engine))
+      if (&item.graphic->GetGameObject() == beam) return item.clipped;
+    ADD_FAILURE() << "the beam is not drawn";
+    return false;
+  };
   Make(MethodName::ToLight, {trigger}, {dark, light});
   EXPECT_TRUE(mask->Enabled());
+  EXPECT_TRUE(beamClipped());
   trigger->SetActive(true);
   d.StepFrame();
   EXPECT_FALSE(mask->Enabled());
+  EXPECT_FALSE(beamClipped());
   EXPECT_FALSE(light->ActiveSelf());
   d.StepSeconds(1.05);
   EXPECT_TRUE(light->ActiveSelf());

@@ -24,8 +24,10 @@ class SwipeActionTest : public testing::ToolkitFixture {
   }
   void Swipe(bool toLength) {
     swipe->OnSwipe();
-    if (toLength) swipe->ToLength(rod);
-    else swipe->FadeColor();
+    if (toLength)
+      swipe->ToLength(rod);
+    else
+      swipe->FadeColor();
   }
   engine::GameObject* picture = nullptr;
   engine::GameObject* revealed = nullptr;

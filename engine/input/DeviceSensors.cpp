@@ -25,6 +25,8 @@ const std::vector<DesktopSubstitute>& DesktopSubstitutes() {
       {"K (hold)", "shake the phone", "Help.Shake", "Help.Shake.Keys"},
       {"C", "plug or unplug the charger", "Help.Charger", ""},
       {"M (hold)", "a loud sound into the microphone", "Help.Loud", "Help.Loud.Keys"},
+      {"T", "a level's shake or upside-down phone, or its numbered hint", "Help.LevelKey", "Help.LevelKey.Keys"},
+      {"I (hold)", "a loud microphone for the swim ring", "Help.SwimRing", "Help.SwimRing.Keys"},
   };
   return list;
 }

@@ -362,6 +362,7 @@ class PrefabCompiler : public LoadContext {
         auto s = Enter(i);
         BuiltComponent& built = _components[_componentIndex++];
         auto f = (*cs)[i].find("fields");
+        if (f == (*cs)[i].end()) continue;
         auto fs = Enter("fields");
         const size_t before = Errors().size();
         if (f != (*cs)[i].end()) FillFields(*f, *built.component, *built.type);

@@ -73,8 +73,8 @@ class ListenerTable : public std::enable_shared_from_this<ListenerTable<L>> {
  public:
   struct Entry {
     uint64_t id;
-    ObjectId owner;        // null for an owner-less listener
-    uint64_t watch;        // the owner's release watch
+    ObjectId owner;  // null for an owner-less listener
+    uint64_t watch;  // the owner's release watch
     std::shared_ptr<L> fn;
   };
   ListenerTable() = default;
@@ -173,7 +173,8 @@ class Event {
   }
 
   std::vector<EventBinding> _bindings;
-  std::shared_ptr<detail::ListenerTable<Listener>> _table = std::make_shared<detail::ListenerTable<Listener>>();
+  std::shared_ptr<detail::ListenerTable<Listener>> _table =
+      std::make_shared<detail::ListenerTable<Listener>>();
 };
 
 template <class... A>

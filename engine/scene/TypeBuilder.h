@@ -224,17 +224,6 @@ class TypeBuilder : public FieldListBuilder<T, TypeBuilder<T>> {
  public:
   explicit TypeBuilder(TypeInfo& info) : FieldListBuilder<T, TypeBuilder<T>>(info) {}
 
-  // The same as a list of problems: `check` adds one per fault (a reference that has to be
-  // set, children that need a component), and the loader reports each at the field's path.
-  TypeBuilder& Check(std::function<void(const T&, std::vector<ComponentProblem>&)> check) {
-    this->_info.AddCheck([check = std::move(check)](const Component& c, const TypeInfo::Reporter& report) {
-      std::vector<ComponentProblem> problems;
-      check(static_cast<const T&>(c), problems);
-      for (ComponentProblem& p : problems) report(p.field, std::move(p.message));
-    });
-    return *this;
-  }
-
   // A method event bindings may call: void (no argument) or one argument.
   template <class B, class R>
     requires std::is_base_of_v<B, T>

@@ -72,13 +72,6 @@ class MethodInfo {
   std::string _argTypeName;
 };
 
-// A problem a component type's own check finds in the values a file gave it: which field, and
-// what is wrong with it (for the content check, with the file and the path).
-struct ComponentProblem {
-  std::string field;
-  std::string message;
-};
-
 class TypeInfo {
  public:
   TypeInfo(std::string name, std::type_index type, bool isComponent)

@@ -56,8 +56,10 @@ void Level40B::Awake() {
     engine::Handle<engine::Button>* button;
     void (Level40B::*handler)();
   };
-  const Wire wires[] = {
-      {&addBtn, &Level40B::OnAdd}, {&subBtn, &Level40B::OnSub}, {&confirmBtn, &Level40B::OnConfirm}, {&clearBtn, &Level40B::OnClear}};
+  const Wire wires[] = {{&addBtn, &Level40B::OnAdd},
+                        {&subBtn, &Level40B::OnSub},
+                        {&confirmBtn, &Level40B::OnConfirm},
+                        {&clearBtn, &Level40B::OnClear}};
   for (const Wire& w : wires) {
     engine::Button* button = w.button->Get();
     if (!button) continue;
@@ -105,7 +107,7 @@ void Level40B::OnConfirm() {
 }
 
 void Level40B::Register(engine::TypeBuilder<Level40B>& t) {
-  t.Check([](const Level40B& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level40B& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "addBtn", c.addBtn);
     Need(out, "subBtn", c.subBtn);
     Need(out, "confirmBtn", c.confirmBtn);
@@ -134,9 +136,7 @@ void Level034::onTap() {
 }
 
 void Level034::Register(engine::TypeBuilder<Level034>& t) {
-  t.Check([](const Level034& c, std::vector<engine::ComponentProblem>& out) {
-    Need(out, "red", c.red);
-  });
+  t.Check([](const Level034& c, const engine::TypeInfo::Reporter& out) { Need(out, "red", c.red); });
   RegisterBase(t, "isPassed", "");
   t.Field("red", &Level034::red).Field("fill", &Level034::fill);
   t.Method("onTap", &Level034::onTap);

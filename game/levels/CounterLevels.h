@@ -12,11 +12,10 @@
 //   Level034          each onTap adds the frame time to the fill of `red`; full solves.
 
 #include "engine/core/Handle.h"
-#include "game/levels/LevelScript.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LevelScript.h"
 
 namespace game {
 
@@ -118,7 +117,9 @@ class Level034 : public LevelScript {
 template <class T>
 void game::CounterLevel::RegisterCounter(engine::TypeBuilder<T>& t) {
   RegisterBase(t, "isPassed", "");
-  t.Field("numText", &CounterLevel::numText).Field("Error", &CounterLevel::Error).Field("num", &CounterLevel::num);
+  t.Field("numText", &CounterLevel::numText)
+      .Field("Error", &CounterLevel::Error)
+      .Field("num", &CounterLevel::num);
   t.Method("addNum", &CounterLevel::addNum)
       .Method("subNum", &CounterLevel::subNum)
       .Method("cleanNum", &CounterLevel::cleanNum)

@@ -28,11 +28,15 @@ void Level028::knockDoor() {
   showCorrect();
 }
 
-void Level028::keyDargEnd() { Miss(Key); }
-void Level028::HammerDargEnd() { Miss(Hammer); }
+void Level028::keyDargEnd() {
+  Miss(Key);
+}
+void Level028::HammerDargEnd() {
+  Miss(Hammer);
+}
 
 void Level028::Register(engine::TypeBuilder<Level028>& t) {
-  t.Check([](const Level028& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level028& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "door", c.door);
     Need(out, "openDoor", c.openDoor);
     Need(out, "Key", c.Key);
@@ -74,10 +78,12 @@ void Level029::fireDragEnd() {
   SetShown(FirewoodFinish, true);
 }
 
-void Level029::matchDragEng() { Miss(match); }
+void Level029::matchDragEng() {
+  Miss(match);
+}
 
 void Level029::Register(engine::TypeBuilder<Level029>& t) {
-  t.Check([](const Level029& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level029& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "pepper", c.pepper);
     Need(out, "player", c.player);
     Need(out, "fire", c.fire);
@@ -114,7 +120,9 @@ void Level038::OnPlayerdrag() {
   Check(player, moved);
 }
 
-void Level038::OnPlayersdrag() { Check(players, Moved(players)); }
+void Level038::OnPlayersdrag() {
+  Check(players, Moved(players));
+}
 
 void Level038::Check(const ObjectRef& person, float moved) {
   if (moved > kOffDistance) SetShown(person, false);
@@ -125,7 +133,7 @@ void Level038::Check(const ObjectRef& person, float moved) {
 }
 
 void Level038::Register(engine::TypeBuilder<Level038>& t) {
-  t.Check([](const Level038& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level038& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "player", c.player);
     Need(out, "players", c.players);
     Need(out, "balance", c.balance);

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void LensLevel::Awake() { PlaceLayer(); }
+void LensLevel::Awake() {
+  PlaceLayer();
+}
 
 void LensLevel::PlaceLayer() {
   if (engine::GameObject* layer = nudeWoman.Get()) layer->GetTransform().SetPosition(ReferencePosition());
@@ -56,7 +58,7 @@ void Level021::Found(int, engine::GameObject& item) {
 }
 
 void Level021::Register(engine::TypeBuilder<Level021>& t) {
-  t.Check([](const Level021& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level021& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "prospec", c.prospec);
     Need(out, "nudeWoman", c.nudeWoman);
     Need(out, "normalWoman", c.normalWoman);
@@ -86,7 +88,7 @@ void Level030::Found(int index, engine::GameObject& item) {
 }
 
 void Level030::Register(engine::TypeBuilder<Level030>& t) {
-  t.Check([](const Level030& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level030& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "prospec", c.prospec);
     Need(out, "nudeWoman", c.nudeWoman);
     Need(out, "normalWoman", c.normalWoman);

@@ -8,7 +8,9 @@
 
 namespace game {
 
-float Level027::NormalizeAngle(float degrees) { return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f); }
+float Level027::NormalizeAngle(float degrees) {
+  return std::fmod(std::fmod(degrees, 360.0f) + 360.0f, 360.0f);
+}
 
 bool Level027::InFirstQuadrant(float degrees) {
   const float a = NormalizeAngle(degrees);
@@ -17,7 +19,8 @@ bool Level027::InFirstQuadrant(float degrees) {
 
 void Level027::Update() {
   if (isStop) return;
-  if (engine::GameObject* pointer = roter.Get()) pointer->GetTransform().Rotate(kDegreesPerSecond * GetTime().DeltaTime());
+  if (engine::GameObject* pointer = roter.Get())
+    pointer->GetTransform().Rotate(kDegreesPerSecond * GetTime().DeltaTime());
 }
 
 void Level027::onStopBtnClk() {
@@ -42,7 +45,7 @@ void Level027::Stop() {
 }
 
 void Level027::Register(engine::TypeBuilder<Level027>& t) {
-  t.Check([](const Level027& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level027& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "roter", c.roter);
     Need(out, "wrong", c.wrong);
   });

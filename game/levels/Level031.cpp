@@ -24,7 +24,9 @@ void Level031::Awake() {
                            board->Child(i)->Path() + "\" has no Button");
         continue;
       }
-      void (Level031::*handler)() = i < kDigitButtons ? &Level031::num : i == kDigitButtons ? &Level031::clean : &Level031::inspect;
+      void (Level031::*handler)() = i < kDigitButtons    ? &Level031::num
+                                    : i == kDigitButtons ? &Level031::clean
+                                                         : &Level031::inspect;
       Subscribe(button->onClick, [this, handler] { (this->*handler)(); });
     }
   }
@@ -111,7 +113,7 @@ void Level031::showCorrect() {
 }
 
 void Level031::Register(engine::TypeBuilder<Level031>& t) {
-  t.Check([](const Level031& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level031& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "passwordText", c.passwordText);
     Need(out, "numBoardTrue", c.numBoardTrue);
     Need(out, "dialogBox", c.dialogBox);
@@ -121,8 +123,8 @@ void Level031::Register(engine::TypeBuilder<Level031>& t) {
     if (const engine::GameObject* board = c.numBoardTrue.Get())
       for (size_t i = 0; i < board->ChildCount(); ++i)
         if (!board->Child(i)->GetComponent<engine::Button>())
-          out.push_back({"numBoardTrue", "keypad key " + std::to_string(i) + " \"" + board->Child(i)->Name() +
-                                             "\" has no Button (every child of the keypad is a key)"});
+          out("numBoardTrue", "keypad key " + std::to_string(i) + " \"" + board->Child(i)->Name() +
+                                  "\" has no Button (every child of the keypad is a key)");
   });
   RegisterBase(t, "", "");
   t.Field("passwordText", &Level031::passwordText).Field("rightPassword", &Level031::rightPassword);

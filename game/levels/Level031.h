@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "engine/core/Handle.h"
-#include "game/levels/LevelScript.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LevelScript.h"
 
 namespace game {
 

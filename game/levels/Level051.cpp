@@ -22,12 +22,13 @@ void Level051::onCopyButtonClick() {
   SetShown(copyButton, false);
   SetShown(playerCopy, true);
   if (engine::GameObject* p = player.Get()) engine::tween::MoveX(p->GetTransform(), kPlayerX, kMoveSeconds);
-  if (engine::GameObject* c = playerCopy.Get()) engine::tween::MoveX(c->GetTransform(), -kPlayerX, kMoveSeconds);
+  if (engine::GameObject* c = playerCopy.Get())
+    engine::tween::MoveX(c->GetTransform(), -kPlayerX, kMoveSeconds);
   AfterRoutine(kMoveSeconds, [this] { showCorrect(); });
 }
 
 void Level051::Register(engine::TypeBuilder<Level051>& t) {
-  t.Check([](const Level051& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level051& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "player", c.player);
     Need(out, "playerCopy", c.playerCopy);
     Need(out, "copyButton", c.copyButton);

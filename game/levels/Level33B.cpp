@@ -1,17 +1,14 @@
 #include "game/levels/Level33B.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/Time.h"
-#include "engine/input/DeviceSensors.h"
 #include "engine/input/Keyboard.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
+#include "game/toolkit/MicInput.h"
 
 namespace game {
 
@@ -37,25 +34,10 @@ void Level33B::Awake() {
   SetTouch(true, true, true);
 }
 
-float Level33B::Loudness() {
-  auto& mic = engine::DeviceSensors::Of(GetEngine()).GetMicrophone();
-  if (!_micStarted) {
-    _micStarted = true;
-    if (!mic.IsRecording()) mic.Start("", 10, 44100);
-  }
-  const int p = mic.Position();
-  if (p <= kSampleWindow) return 0.0f;
-  std::vector<float> samples(kSampleWindow);
-  if (!mic.GetData(samples, p - kSampleWindow - 1)) return 0.0f;
-  float level = 0.0f;
-  for (float s : samples) level = std::max(level, s * s);
-  return level;
-}
-
 void Level33B::Update() {
-  const float loudness = Loudness();  // read every frame, so the recording runs from the start
   if (passed || reset || _isOk) return;
-  if (loudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI)) timer += GetTime().DeltaTime();
+  if (MicInput::MicLoudness >= voiceValue || engine::Keyboard::Of(GetEngine()).IsHeld(kKeyI))
+    timer += GetTime().DeltaTime();
   if (timer >= targetTime) {
     _isOk = true;
     Switch(swimRingOK, true);
@@ -120,7 +102,7 @@ void Level33B::Wrong() {
 }
 
 void Level33B::Register(engine::TypeBuilder<Level33B>& t) {
-  t.Check([](const Level33B& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level33B& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "swinRingRectTran", c.swinRingRectTran);
     Need(out, "Chara_red", c.Chara_red);
     Need(out, "flag", c.flag);
@@ -134,7 +116,9 @@ void Level33B::Register(engine::TypeBuilder<Level33B>& t) {
   t.Field("swinRingRectTran", &Level33B::swinRingRectTran).Field("Chara_red", &Level33B::Chara_red);
   t.Field("swinRingBackPos", &Level33B::swinRingBackPos).Field("chara_oldPos", &Level33B::chara_oldPos);
   t.Field("flagBackPos", &Level33B::flagBackPos).Field("_isOk", &Level33B::_isOk);
-  t.Field("timer", &Level33B::timer).Field("voiceValue", &Level33B::voiceValue).Field("targetTime", &Level33B::targetTime);
+  t.Field("timer", &Level33B::timer)
+      .Field("voiceValue", &Level33B::voiceValue)
+      .Field("targetTime", &Level33B::targetTime);
   t.Method("DragSwingRingUp", &Level33B::DragSwingRingUp)
       .Method("DragFlagUp", &Level33B::DragFlagUp)
       .Method("DragCharaUP", &Level33B::DragCharaUP)

@@ -1,18 +1,17 @@
 #pragma once
 // Blow into the microphone to inflate the swim ring, then bring ring and figure together.
 //
-// Every frame, unless passed, resetting or inflated: a loudness of at least 0.04 (or key I
-// held) adds the frame time; 2 s in total inflate the ring (quiet frames neither add nor
+// Every frame, unless passed, resetting or inflated: MicInput's loudness of at least 0.04 (or
+// key I held) adds the frame time; 2 s in total inflate the ring (quiet frames neither add nor
 // clear). Releasing the inflated ring onto the figure, or the figure onto the ring's start,
 // solves after a 0.2 s tween; any other release goes back over 0.2 s and is wrong: the mark
 // shows and 0.5 s later (timer) the state clears (the ring must be inflated again; its images
 // are left as they are) and the touch targets come back.
 
 #include "engine/core/Handle.h"
-#include "game/levels/LevelScript.h"
-
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Image.h"
+#include "game/levels/LevelScript.h"
 
 namespace game {
 
@@ -20,7 +19,6 @@ class Level33B : public LevelScript {
  public:
   static constexpr float kTweenSeconds = 0.2f;
   static constexpr float kWrongSeconds = 0.5f;
-  static constexpr int kSampleWindow = 128;
 
   ObjectRef wrong;
   engine::Handle<engine::Image> swimRingOK, swimRingBreak, flag;
@@ -36,9 +34,6 @@ class Level33B : public LevelScript {
   void DragCharaUP();
   void Wrong();
 
-  // The microphone's loudness now: the largest squared sample of the last 128 recorded.
-  float Loudness();
-
   static void Register(engine::TypeBuilder<Level33B>& t);
   std::string TypeName() const override { return "Level33B"; }
 
@@ -49,7 +44,6 @@ class Level33B : public LevelScript {
  private:
   void SetTouch(bool ring, bool chara, bool flagOn);
   void Combine(engine::RectTransform* moving, engine::Vector2 to);
-  bool _micStarted = false;
 };
 
 }  // namespace game

@@ -70,7 +70,8 @@ void LevelScript::FlashOnly(const ObjectRef& mark, float seconds, Delay delay) {
   }
 }
 
-void LevelScript::FlashAndRestore(const ObjectRef& mark, float seconds, Delay delay, std::function<void()> restore) {
+void LevelScript::FlashAndRestore(const ObjectRef& mark, float seconds, Delay delay,
+                                  std::function<void()> restore) {
   reset = true;
   SetShown(mark, true);
   auto done = [this, mark, restore = std::move(restore)] {

@@ -88,13 +88,14 @@ class LevelScript : public engine::Component {
 
   // For the content check: a problem when `handle` was not set by the level data.
   template <class H>
-  static void Need(std::vector<engine::ComponentProblem>& out, const char* field, const H& handle) {
-    if (handle.IsNull()) out.push_back({field, std::string("must be set: the level script needs \"") + field + "\""});
+  static void Need(const engine::TypeInfo::Reporter& out, const char* field, const H& handle) {
+    if (handle.IsNull()) out(field, "must be set: the level script needs it");
   }
 
   // Registers showCorrect and the two flags under the given names (empty: not registered).
   template <class T>
-  static void RegisterBase(engine::TypeBuilder<T>& t, const std::string& passedName, const std::string& resetName);
+  static void RegisterBase(engine::TypeBuilder<T>& t, const std::string& passedName,
+                           const std::string& resetName);
 
  private:
   struct Start {

@@ -11,7 +11,9 @@
 
 namespace game {
 
-void Level_B34::_onSwipe(const engine::Gesture& gesture) { Judge(gesture.swipeVector.x); }
+void Level_B34::_onSwipe(const engine::Gesture& gesture) {
+  Judge(gesture.swipeVector.x);
+}
 
 void Level_B34::Judge(float x) {
   if (passed || reset || isSwipeEnd) return;
@@ -68,7 +70,7 @@ void Level_B34::Wrong() {
 }
 
 void Level_B34::Register(engine::TypeBuilder<Level_B34>& t) {
-  t.Check([](const Level_B34& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level_B34& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "Icon", c.Icon);
     Need(out, "tips", c.tips);
     Need(out, "wrong", c.wrong);

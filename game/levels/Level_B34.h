@@ -6,10 +6,9 @@
 
 #include "engine/core/Handle.h"
 #include "engine/input/Gesture.h"
-#include "game/levels/LevelScript.h"
-
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/levels/LevelScript.h"
 
 namespace game {
 

@@ -50,11 +50,15 @@ void Level024::Released(const ObjectRef& object, const ObjectRef& mark) {
   ReturnWorld(object, [this, mark] { FlashOnly(mark, kMarkSeconds, Delay::Timer); });
 }
 
-void Level024::onCdbDragEnd() { Released(cdb, wrong1); }
-void Level024::onLineDragEnd() { Released(line, wrong2); }
+void Level024::onCdbDragEnd() {
+  Released(cdb, wrong1);
+}
+void Level024::onLineDragEnd() {
+  Released(line, wrong2);
+}
 
 void Level024::Register(engine::TypeBuilder<Level024>& t) {
-  t.Check([](const Level024& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level024& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "cdb", c.cdb);
     Need(out, "line", c.line);
     Need(out, "charge0", c.charge0);
@@ -62,14 +66,20 @@ void Level024::Register(engine::TypeBuilder<Level024>& t) {
   RegisterBase(t, "isPassed", "");
   t.Field("cdb", &Level024::cdb).Field("line", &Level024::line);
   t.Field("wrong1", &Level024::wrong1).Field("wrong2", &Level024::wrong2);
-  t.Field("charge0", &Level024::charge0).Field("charge1", &Level024::charge1).Field("phase", &Level024::phase);
+  t.Field("charge0", &Level024::charge0)
+      .Field("charge1", &Level024::charge1)
+      .Field("phase", &Level024::phase);
   t.Method("onCdbDragEnd", &Level024::onCdbDragEnd).Method("onLineDragEnd", &Level024::onLineDragEnd);
 }
 
 // Level025 ------------------------------------------------------------------------------
 
-void Level025::onTapDown() { isHold = true; }
-void Level025::onTapUp() { isHold = false; }
+void Level025::onTapDown() {
+  isHold = true;
+}
+void Level025::onTapUp() {
+  isHold = false;
+}
 
 void Level025::Update() {
   if (passed || isBreak) return;
@@ -108,7 +118,7 @@ void Level025::_reset() {
 }
 
 void Level025::Register(engine::TypeBuilder<Level025>& t) {
-  t.Check([](const Level025& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level025& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "honglan", c.honglan);
     Need(out, "purpo", c.purpo);
   });
@@ -116,7 +126,9 @@ void Level025::Register(engine::TypeBuilder<Level025>& t) {
   t.Field("honglan", &Level025::honglan).Field("purpo", &Level025::purpo).Field("empty", &Level025::empty);
   t.Field("waterArea", &Level025::waterArea).Field("wrong", &Level025::wrong);
   t.Field("isHold", &Level025::isHold).Field("isBreak", &Level025::isBreak);
-  t.Method("onTapDown", &Level025::onTapDown).Method("onTapUp", &Level025::onTapUp).Method("_reset", &Level025::_reset);
+  t.Method("onTapDown", &Level025::onTapDown)
+      .Method("onTapUp", &Level025::onTapUp)
+      .Method("_reset", &Level025::_reset);
 }
 
 // Level032 ------------------------------------------------------------------------------
@@ -137,9 +149,7 @@ void Level032::tapPlayer() {
 }
 
 void Level032::Register(engine::TypeBuilder<Level032>& t) {
-  t.Check([](const Level032& c, std::vector<engine::ComponentProblem>& out) {
-    Need(out, "player", c.player);
-  });
+  t.Check([](const Level032& c, const engine::TypeInfo::Reporter& out) { Need(out, "player", c.player); });
   RegisterBase(t, "isPassed", "");
   t.Field("player", &Level032::player).Field("isShow", &Level032::isShow);
   t.Method("tapPlayer", &Level032::tapPlayer);

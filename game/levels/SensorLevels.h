@@ -17,7 +17,6 @@
 
 #include "game/levels/LevelScript.h"
 
-
 namespace game {
 
 class Level024 : public LevelScript {

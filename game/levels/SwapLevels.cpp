@@ -19,7 +19,9 @@ void Level022::Awake() {
   Remember(sun);
 }
 
-void Level022::onYfDoubleTap() { Swap(yf, yz); }
+void Level022::onYfDoubleTap() {
+  Swap(yf, yz);
+}
 
 void Level022::onBfDoubleTap() {
   Swap(bf, bz);
@@ -27,7 +29,9 @@ void Level022::onBfDoubleTap() {
   Check();
 }
 
-void Level022::onRfDoubleTap() { Swap(rf, rz); }
+void Level022::onRfDoubleTap() {
+  Swap(rf, rz);
+}
 
 void Level022::onCloudDragEnd() {
   if (passed) return;
@@ -40,7 +44,9 @@ void Level022::onCloudDragEnd() {
   }
 }
 
-void Level022::onSunDragEnd() { ReturnWorld(sun); }
+void Level022::onSunDragEnd() {
+  ReturnWorld(sun);
+}
 
 void Level022::Check() {
   if (passed || !isRain || !isBlueTurned) return;
@@ -49,7 +55,7 @@ void Level022::Check() {
 }
 
 void Level022::Register(engine::TypeBuilder<Level022>& t) {
-  t.Check([](const Level022& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level022& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "bf", c.bf);
     Need(out, "bz", c.bz);
     Need(out, "cloud", c.cloud);
@@ -61,7 +67,9 @@ void Level022::Register(engine::TypeBuilder<Level022>& t) {
   t.Field("yf", &Level022::yf).Field("bf", &Level022::bf).Field("rf", &Level022::rf);
   t.Field("yz", &Level022::yz).Field("bz", &Level022::bz).Field("rz", &Level022::rz);
   t.Field("cloud", &Level022::cloud).Field("sun", &Level022::sun).Field("rain", &Level022::rain);
-  t.Field("huzi", &Level022::huzi).Field("isRain", &Level022::isRain).Field("isBlueTurned", &Level022::isBlueTurned);
+  t.Field("huzi", &Level022::huzi)
+      .Field("isRain", &Level022::isRain)
+      .Field("isBlueTurned", &Level022::isBlueTurned);
   t.Method("onYfDoubleTap", &Level022::onYfDoubleTap)
       .Method("onBfDoubleTap", &Level022::onBfDoubleTap)
       .Method("onRfDoubleTap", &Level022::onRfDoubleTap)
@@ -71,8 +79,12 @@ void Level022::Register(engine::TypeBuilder<Level022>& t) {
 
 // Level023 ------------------------------------------------------------------------------
 
-void Level023::onYTap() { Swap(yz, yf); }
-void Level023::onBTap() { Swap(bz, bf); }
+void Level023::onYTap() {
+  Swap(yz, yf);
+}
+void Level023::onBTap() {
+  Swap(bz, bf);
+}
 
 void Level023::onRTap() {
   Swap(rz, rf);
@@ -94,7 +106,7 @@ void Level023::Check() {
 }
 
 void Level023::Register(engine::TypeBuilder<Level023>& t) {
-  t.Check([](const Level023& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level023& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "rz", c.rz);
     Need(out, "rf", c.rf);
     Need(out, "lamp", c.lamp);
@@ -113,7 +125,9 @@ void Level023::Register(engine::TypeBuilder<Level023>& t) {
 
 // Level026 ------------------------------------------------------------------------------
 
-void Level026::Awake() { Remember(you); }
+void Level026::Awake() {
+  Remember(you);
+}
 
 void Level026::onYouDragEnd() {
   if (passed || reset) return;
@@ -141,16 +155,21 @@ void Level026::_reset() {
 }
 
 void Level026::Register(engine::TypeBuilder<Level026>& t) {
-  t.Check([](const Level026& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level026& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "you", c.you);
     Need(out, "youTar", c.youTar);
     Need(out, "wrong", c.wrong);
   });
   RegisterBase(t, "isPassed", "isRest");
   t.Field("you", &Level026::you).Field("youTar", &Level026::youTar).Field("wrong", &Level026::wrong);
-  t.Field("rz", &Level026::rz).Field("rc", &Level026::rc).Field("bz", &Level026::bz).Field("bd", &Level026::bd);
+  t.Field("rz", &Level026::rz)
+      .Field("rc", &Level026::rc)
+      .Field("bz", &Level026::bz)
+      .Field("bd", &Level026::bd);
   t.Field("isPlaced", &Level026::isPlaced);
-  t.Method("onYouDragEnd", &Level026::onYouDragEnd).Method("onImpTap", &Level026::onImpTap).Method("_reset", &Level026::_reset);
+  t.Method("onYouDragEnd", &Level026::onYouDragEnd)
+      .Method("onImpTap", &Level026::onImpTap)
+      .Method("_reset", &Level026::_reset);
 }
 
 }  // namespace game

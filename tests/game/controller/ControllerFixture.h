@@ -28,6 +28,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bonus/BonusComponents.h"
+#include "game/levels/LevelScriptComponents.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/TextTable.h"

@@ -10,6 +10,7 @@
 #include "game/levels/Level031.h"
 #include "game/levels/Level33B.h"
 #include "game/levels/Level_B34.h"
+#include "game/toolkit/MicInput.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace game {
@@ -32,7 +33,8 @@ class Keypad : public testing::LevelFixture<Level031> {
     for (int i = 0; i < 12; ++i) {
       engine::GameObject* key = Part(std::string("Key") + labels[i], KeyAt(i), true, board);
       key->AddComponent<engine::Button>();
-      auto* label = d.engine.CreateGameObject("Label", key, engine::TransformKind::Rect)->AddComponent<engine::Text>();
+      auto* label =
+          d.engine.CreateGameObject("Label", key, engine::TransformKind::Rect)->AddComponent<engine::Text>();
       label->text = labels[i];
     }
     script->numBoardTrue = board;
@@ -124,6 +126,7 @@ class SwimRing : public testing::LevelFixture<Level33B> {
     script->swimRingOK = okImage;
     script->swimRingBreak = Part("RingFlat", {}, true, ring)->GetComponent<engine::Image>();
     script->wrong = Part("Wrong", {}, false);
+    level->AddComponent<MicInput>();  // the level's microphone reader, as in the level data
     Go();
   }
   void Loud(double seconds) {

@@ -26,7 +26,7 @@ TEST(LevelData, FaultsAreReportedWithFileAndPath) {
       {"a reference the script needs is missing",
        R"({"name": "L", "rect": {}, "components": [{"type": "Level027", "fields": {"roter": "L/P"}}],
            "children": [{"name": "P", "rect": {}}]})",
-       "/components/0/fields/wrong", "Level027: must be set"},
+       "/components/0/fields/wrong", "must be set"},
       {"a binding to a handler the script does not have",
        R"({"name": "L", "rect": {}, "components": [{"type": "Level027", "fields": {"roter": "L/P", "wrong": "L/P"}}],
            "children": [{"name": "P", "rect": {}, "components": [{"type": "Button", "fields": {"onClick": [

@@ -40,7 +40,9 @@ class LevelFixture : public ToolkitFixture {
     level->SetActive(true);
     d.StepFrame();
   }
-  static void MoveTo(engine::GameObject* go, engine::Vector2 at) { go->GetRectTransform()->anchoredPosition = at; }
+  static void MoveTo(engine::GameObject* go, engine::Vector2 at) {
+    go->GetRectTransform()->anchoredPosition = at;
+  }
   static float X(engine::GameObject* go) { return go->GetTransform().Position().x; }
   static bool Shown(engine::GameObject* go) { return go->ActiveSelf(); }
   bool Solved() const { return correct->isCorrect; }

@@ -3,9 +3,12 @@
 // listeners on buttons that belong to the script.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "game/levels/CounterLevels.h"
 #include "game/levels/SwapLevels.h"
+#include "game/shell/LevelSet.h"
 #include "tests/game/levels/LevelFixture.h"
 
 namespace game {
@@ -16,6 +19,8 @@ class Probe : public LevelScript {
  public:
   using LevelScript::AfterRoutine;
   using LevelScript::AfterTimer;
+  using LevelScript::FlashAndRebuild;
+  ObjectRef mark;
   std::string TypeName() const override { return "Probe"; }
 };
 
@@ -98,6 +103,35 @@ TEST_F(LeftMidFlash, TheFlashRoutineDiesWithTheCopy) {
   level->SetActive(true);
   d.StepSeconds(0.3);
   EXPECT_TRUE(error->ActiveSelf()) << "the flash routine died with the deactivated copy";
+}
+
+// Flash and rebuild: the mark shows with the log line, and 1 s later the LevelSet on the
+// script's parent replaces the playfield (and this script) with a fresh copy.
+TEST_F(ContractTest, FlashAndRebuildReplacesThePlayfieldAfterOneSecond) {
+  engine::RegisterType<Probe>("Probe");
+  level->AddComponent<LevelSet>();
+  engine::GameObject* playfield = d.engine.CreateGameObject("Playfield", level, engine::TransformKind::Rect);
+  playfield->AddComponent<Probe>();
+  Part("Wrong", {}, false, playfield);
+  d.engine.DestroyImmediate(script);  // the root holds the LevelSet here, not a script
+  Go();
+  LevelSet* set = level->GetComponent<LevelSet>();
+  engine::GameObject* live = set->curGame.Get();
+  ASSERT_NE(live, nullptr);
+  Probe* probe = live->GetComponent<Probe>();
+  probe->mark = live->FindChild("Wrong");
+  engine::LogCapture log;
+  probe->FlashAndRebuild(probe->mark);
+  EXPECT_TRUE(log.Contains("游戏结束"));
+  EXPECT_TRUE(probe->reset);
+  EXPECT_TRUE(Shown(probe->mark.Get()));
+  d.StepSeconds(0.9);
+  EXPECT_EQ(set->curGame.Get(), live);
+  d.StepSeconds(0.3);
+  ASSERT_NE(set->curGame.Get(), live);
+  engine::GameObject* fresh = set->curGame.Get();
+  EXPECT_FALSE(Shown(fresh->FindChild("Wrong")));
+  EXPECT_FALSE(fresh->GetComponent<Probe>()->reset) << "a fresh copy of the script";
 }
 
 // Level40B subscribes itself to its buttons. Destroying the script first and clicking the

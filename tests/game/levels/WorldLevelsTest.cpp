@@ -51,7 +51,8 @@ TEST_F(Lens021, TwoFindsInOneFrameAndTheThirdSolvesOnce) {
   d.StepFrame();
   EXPECT_EQ(script->count, 2);
   EXPECT_TRUE(script->IsFound(0) && script->IsFound(1));
-  EXPECT_FLOAT_EQ(layer->GetTransform().Position().x, picture->GetTransform().Position().x) << "the layer stays still";
+  EXPECT_FLOAT_EQ(layer->GetTransform().Position().x, picture->GetTransform().Position().x)
+      << "the layer stays still";
   EXPECT_FALSE(Solved());
   MoveTo(lens, {339, 0});  // 39 from w3
   d.StepFrame();
@@ -59,7 +60,8 @@ TEST_F(Lens021, TwoFindsInOneFrameAndTheThirdSolvesOnce) {
   EXPECT_TRUE(script->passed);
   d.StepFrames(40);
   EXPECT_EQ(script->count, 3);
-  EXPECT_FLOAT_EQ(script->w1.Get()->template GetComponent<engine::Image>()->color.a, 0.0f) << "found items fade";
+  EXPECT_FLOAT_EQ(script->w1.Get()->template GetComponent<engine::Image>()->color.a, 0.0f)
+      << "found items fade";
 }
 
 using Lens030 = LensTest<Level030>;
@@ -156,8 +158,8 @@ TEST(Pointer, AnglesAreNormalisedAndOnlyTheOpenFirstQuadrantWins) {
     float normal;
     bool wins;
   };
-  const Case cases[] = {{0, 0, false},    {90, 90, false},  {360, 0, false},  {-270, 90, false},
-                        {45, 45, true},   {-300, 60, true}, {449, 89, true},  {-0.5f, 359.5f, false},
+  const Case cases[] = {{0, 0, false},        {90, 90, false},       {360, 0, false}, {-270, 90, false},
+                        {45, 45, true},       {-300, 60, true},      {449, 89, true}, {-0.5f, 359.5f, false},
                         {89.9f, 89.9f, true}, {720.25f, 0.25f, true}};
   for (const Case& c : cases) {
     EXPECT_NEAR(Level027::NormalizeAngle(c.angle), c.normal, 1e-3) << c.angle;
@@ -253,7 +255,8 @@ TEST_F(Dial, WrapsBothWaysLocksOnConfirmAndSolvesAt87) {
   EXPECT_EQ(script->num, 0) << "99 + 1 wraps to 0";
   script->OnConfirm();
   EXPECT_TRUE(Shown(script->Wrong.Get()));
-  for (auto handler : {&Level40B::OnAdd, &Level40B::OnSub, &Level40B::OnClear, &Level40B::OnConfirm}) (script->*handler)();
+  for (auto handler : {&Level40B::OnAdd, &Level40B::OnSub, &Level40B::OnClear, &Level40B::OnConfirm})
+    (script->*handler)();
   EXPECT_EQ(script->num, 0) << "locked while the mark is up";
   d.StepSeconds(0.55);
   EXPECT_FALSE(Shown(script->Wrong.Get()));
@@ -384,7 +387,8 @@ TEST_F(Firewood, PepperThenFireLightTheWoodAndTheListsDecide) {
 using Shake = testing::LevelFixture<Level025>;
 TEST_F(Shake, AWeakShakeDoesNothingAnUnheldOneBreaksAndOneSecondLaterItPlaysAgain) {
   script->honglan = Part("Cup", {});
-  for (auto* ref : {&script->purpo, &script->empty, &script->waterArea, &script->wrong}) *ref = Part("Hidden", {}, false);
+  for (auto* ref : {&script->purpo, &script->empty, &script->waterArea, &script->wrong})
+    *ref = Part("Hidden", {}, false);
   Go();
   auto& sensors = engine::DeviceSensors::Of(d.engine);
   sensors.SetPose(engine::DeviceSensors::Pose::RightEdgeDown);  // 1 g: below 4.0
@@ -415,7 +419,8 @@ using Charger = testing::LevelFixture<Level024>;
 TEST_F(Charger, ThePlugSolvesAtTheNextReadingAndReleasesComeBackWithTheirMark) {
   script->cdb = Part("Charger", {-300, 0});
   script->line = Part("Cable", {300, 0});
-  for (auto* ref : {&script->wrong1, &script->wrong2, &script->charge0, &script->charge1}) *ref = Part("Hidden", {}, false);
+  for (auto* ref : {&script->wrong1, &script->wrong2, &script->charge0, &script->charge1})
+    *ref = Part("Hidden", {}, false);
   auto& sensors = engine::DeviceSensors::Of(d.engine);
   sensors.SetChargerPlugged(false);
   Go();

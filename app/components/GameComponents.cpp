@@ -6,6 +6,7 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/tween/TweenShowcase.h"
+#include "game/bonus/BonusComponents.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/controller/ControllerComponents.h"
 #include "game/shell/services/ServicesComponents.h"
@@ -33,6 +34,7 @@ void RegisterGameComponents() {
   game::RegisterToolkitComponents();
   OrvelNS::RegisterOrvelComponents();
   game::RegisterControllerComponents();
+  game::RegisterBonusComponents();
   platform::RegisterStoreComponents();
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();

@@ -27,7 +27,34 @@ HorizontalAlign HorizontalOf(TextAnchor a) {
 int VerticalOf(TextAnchor a) {  // 0 upper, 1 middle, 2 lower
   return int(a) / 3;
 }
+
+Text::KeyResolver& Resolver() {
+  static Text::KeyResolver resolver;
+  return resolver;
+}
+// Starts at 1 so a label that never resolved (generation 0) always resolves once.
+uint64_t& KeyGeneration() {
+  static uint64_t generation = 1;
+  return generation;
+}
 }  // namespace
+
+void Text::SetKeyResolver(KeyResolver resolver) {
+  Resolver() = std::move(resolver);
+  InvalidateKeys();
+}
+
+void Text::InvalidateKeys() { ++KeyGeneration(); }
+
+std::string Text::DisplayedText() const {
+  if (textKey.empty()) return text;
+  if (_resolvedGeneration != KeyGeneration() || _resolvedKey != textKey) {
+    _resolved = Resolver() ? Resolver()(textKey) : textKey;
+    _resolvedKey = textKey;
+    _resolvedGeneration = KeyGeneration();
+  }
+  return _resolved;
+}
 
 Text::~Text() {
   Release();
@@ -66,7 +93,7 @@ TextStyle Text::StyleFor(float pixelScale, float rectWidth) const {
 Vector2 Text::PreferredSize() const {
   RectTransform* rt = GetGameObject().GetRectTransform();
   float width = rt ? rt->GetRect().width : 0.0f;
-  TextMetrics m = TextRasterizer::Measure(text, StyleFor(1.0f, width));
+  TextMetrics m = TextRasterizer::Measure(DisplayedText(), StyleFor(1.0f, width));
   if (m.fontMissing) return Graphic::PreferredSize();
   return m.size;
 }
@@ -85,16 +112,17 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
   float own = std::clamp(drawnScale / canvasScale, 0.125f, 8.0f);
   float pixelScale = canvasScale * std::exp2(std::round(std::log2(own) * 4.0f) / 4.0f);
   TextStyle style = StyleFor(pixelScale, local.width);
-  if (!_cached || _textureOwner != &renderer || style != _cachedStyle || text != _cachedText) {
+  const std::string shown = DisplayedText();
+  if (!_cached || _textureOwner != &renderer || style != _cachedStyle || shown != _cachedText) {
     Release();
-    SDL_Surface* surface = TextRasterizer::Rasterize(text, style, &_metrics);
+    SDL_Surface* surface = TextRasterizer::Rasterize(shown, style, &_metrics);
     if (surface) {
       _texture = renderer.CreateTexture(surface);
       SDL_FreeSurface(surface);
     }
     _textureOwner = &renderer;
     _cachedStyle = style;
-    _cachedText = text;
+    _cachedText = shown;
     _cached = true;
   }
   ApplyClip(renderer, item);
@@ -136,9 +164,9 @@ void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
   }
   if (_caretVisible) {
     float lineH = (_metrics.lineHeight > 0 ? _metrics.lineHeight : fontSize * pixelScale) / pixelScale;
-    float cx = text.empty() ? x : x + _metrics.caret.x / pixelScale;
-    float top = text.empty() ? y + h : y + h - _metrics.caret.y / pixelScale;
-    if (text.empty()) {
+    float cx = shown.empty() ? x : x + _metrics.caret.x / pixelScale;
+    float top = shown.empty() ? y + h : y + h - _metrics.caret.y / pixelScale;
+    if (shown.empty()) {
       top = v == 0 ? local.YMax() : (v == 1 ? local.y + (local.height + lineH) * 0.5f : local.y + lineH);
       cx = _cachedStyle.align == HorizontalAlign::Center
                ? local.Center().x

@@ -64,6 +64,7 @@ void Image::Register(TypeBuilder<Image>& t) {
 void Text::Register(TypeBuilder<Text>& t) {
   t.Base<Graphic>()
       .Field("text", &Text::text)
+      .Field("textKey", &Text::textKey)
       .Field("font", &Text::font)
       .Field("fontSize", &Text::fontSize)
       .Field("fontStyle", &Text::fontStyle)

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TypeBuilder.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/UiText.h"
 
 namespace game {
 
@@ -93,6 +94,8 @@ bool LanguageManager::IsHindiOnAndroid() {
 }
 
 void LanguageManager::LoadStringXml() {
+  const std::string column = ColumnFor(language);
+  LoadUiTexts(column);
   StringClass::stringDict.clear();
   Error().clear();
   std::string xml;
@@ -100,7 +103,7 @@ void LanguageManager::LoadStringXml() {
     engine::Log::Error(Error());
     return;
   }
-  LevelTextsResult parsed = ParseLevelTexts(xml, TextResourceFile(kTable).string(), ColumnFor(language));
+  LevelTextsResult parsed = ParseLevelTexts(xml, TextResourceFile(kTable).string(), column);
   if (!parsed.error.empty()) {
     Error() = std::move(parsed.error);
     engine::Log::Error(Error());

@@ -8,11 +8,14 @@
 #include "game/shell/LevelSet.h"
 #include "game/shell/PinTips.h"
 #include "game/shell/TitelManager.h"
+#include "game/shell/UiText.h"
 #include "game/shell/WrongClick.h"
 
 namespace game {
 
 void RegisterShellComponents() {
+  // Every start-up path (game, content check, scene tests) comes through here.
+  InstallUiTextResolver();
   if (engine::TypeRegistry::Instance().Find(typeid(LevelManager))) return;
   engine::RegisterEnum<MyLanguage>(
       "MyLanguage", {{"Default", MyLanguage::Default},

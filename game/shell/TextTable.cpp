@@ -179,6 +179,36 @@ TitlesResult ParseTitles(std::string_view xml, std::string_view file) {
   return result;
 }
 
+UiTextsResult ParseUiTexts(std::string_view xml, std::string_view file, std::string_view column) {
+  UiTextsResult result;
+  const Where where(xml, file);
+  pugi::xml_document doc;
+  pugi::xml_node root;
+  if (!LoadRoot(doc, xml, where, root, result.error)) return result;
+
+  const std::string columnName(column);
+  UiTexts texts;
+  int index = 0;
+  for (pugi::xml_node entry : root.children()) {
+    if (entry.type() != pugi::node_element) {
+      result.error = where.At("/Messages", entry, "expected only elements, found " + Describe(entry));
+      return result;
+    }
+    const std::string path = ChildPath("/Messages", entry, ++index);
+    const std::string key = entry.attribute("key").value();
+    if (key.empty()) {
+      result.error = where.At(path, entry, "expected a non-empty attribute \"key\"");
+      return result;
+    }
+    if (!texts.emplace(key, entry.attribute(columnName.c_str()).value()).second) {
+      result.error = where.At(path, entry, "key \"" + key + "\" appears twice");
+      return result;
+    }
+  }
+  result.texts = std::move(texts);
+  return result;
+}
+
 std::filesystem::path TextResourceFile(std::string_view name) {
   const std::filesystem::path root = RootOverride().empty() ? engine::ContentLibrary::DefaultRoot() : RootOverride();
   return root / (std::string(name) + ".xml");

@@ -15,6 +15,7 @@
 #include "reward/redeem/RdmWalletEntryBtn.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
+#include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
@@ -78,6 +79,8 @@ void RegisterRewardRedeemComponents() {
   engine::RegisterType<RdmWalletEntryBtn>("RdmWalletEntryBtn");
   engine::RegisterType<RdmEntryCenterPanel>("RdmEntryCenterPanel");
   engine::RegisterType<RdmTestPanelEntry>("RdmTestPanelEntry");
+  engine::RegisterType<RedeemCashNotEnoughPanel>("RedeemCashNotEnoughPanel");
+  engine::RegisterType<RedeemRulesPanel>("RedeemRulesPanel");
 }
 
 }  // namespace reward

@@ -1,6 +1,6 @@
-// The shipped levels against the tables and the scene that refer to them: every level of the
-// folder is listed in the main scene in order, and has its three texts in every language column
-// and a title.
+// The shipped levels against the tables and the scene that refer to them: the main scene plays
+// the level folder in file-name order, and every level has its three texts in every language
+// column and a title.
 
 #include <gtest/gtest.h>
 
@@ -27,23 +27,23 @@ std::vector<std::string> LevelFiles() {
   return names;
 }
 
-// Finds the "levels" list of the first LevelManager anywhere in the scene document.
-const nlohmann::json* LevelList(const nlohmann::json& node) {
+// The fields of the first LevelManager anywhere in the scene document.
+const nlohmann::json* LevelManagerFields(const nlohmann::json& node) {
   if (node.is_object()) {
     if (node.value("type", "") == "LevelManager") {
       auto f = node.find("fields");
-      if (f != node.end() && f->contains("levels")) return &(*f)["levels"];
+      if (f != node.end()) return &*f;
     }
     for (const auto& [key, value] : node.items())
-      if (const auto* found = LevelList(value)) return found;
+      if (const auto* found = LevelManagerFields(value)) return found;
   } else if (node.is_array()) {
     for (const auto& value : node)
-      if (const auto* found = LevelList(value)) return found;
+      if (const auto* found = LevelManagerFields(value)) return found;
   }
   return nullptr;
 }
 
-TEST(LevelContent, EveryLevelFileIsNamedInPlayOrderAndListedByTheMainScene) {
+TEST(LevelContent, EveryLevelFileIsNamedInPlayOrderAndTheMainSceneReadsTheFolder) {
   const std::vector<std::string> files = LevelFiles();
   ASSERT_GE(files.size(), 8u);
   for (size_t i = 0; i < files.size(); ++i) {
@@ -56,13 +56,11 @@ TEST(LevelContent, EveryLevelFileIsNamedInPlayOrderAndListedByTheMainScene) {
   text << in.rdbuf();
   const auto scene = nlohmann::json::parse(text.str(), nullptr, false, true);
   ASSERT_FALSE(scene.is_discarded());
-  const nlohmann::json* list = LevelList(scene);
-  ASSERT_NE(list, nullptr) << "content/scenes/main.json has no LevelManager levels list";
-  ASSERT_EQ(list->size(), files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    const std::string ref = (*list)[i].get<std::string>();
-    EXPECT_EQ(ref.substr(ref.rfind('/') + 1), files[i]) << "LevelManager.levels[" << i << "]";
-  }
+  const nlohmann::json* fields = LevelManagerFields(scene);
+  ASSERT_NE(fields, nullptr) << "content/scenes/main.json has no LevelManager";
+  EXPECT_EQ(fields->value("levelFolder", ""), "prefabs/levels");
+  // Templates placed in the scene would all be built at start, however many levels there are.
+  EXPECT_FALSE(fields->contains("levels")) << "the main scene should read its levels from the folder";
 }
 
 TEST(LevelContent, EveryLevelHasItsTextsInEveryColumnAndATitle) {

@@ -172,7 +172,8 @@ void OrgUIManager::ButtonRegister() {
   wire(unlockHintButton, &OrgUIManager::UnlockHint);
   wire(vibrateButton, &OrgUIManager::OpenVibrate);
   wire(jumpButton, &OrgUIManager::JumpLevel);
-  wire(nextButton, &OrgUIManager::EnterNextLevel);
+  // The plain pass panel leads into the bonus round too, so it plays with the reward mode closed.
+  wire(nextButton, &OrgUIManager::EnterBonusOrNextLevel);
   wire(ADButton, &OrgUIManager::getKeyAndPass);
   wire(storeButton, &OrgUIManager::onStoreBtnClk);
   wire(storeCloseButton, &OrgUIManager::onStoreCloseBtnClk);
@@ -347,8 +348,17 @@ void OrgUIManager::onAmazonClaimBtnClk() {
 
 void OrgUIManager::onMergePanelCloseBtnClk() {
   SetShown(iphoneEntryBtn, true);
+  EnterBonusOrNextLevel();
+}
+
+bool OrgUIManager::BonusLevelComesNext() const {
   const int n = SavedLevel();
-  if (n >= 2 && n % 5 == 0 && bonusLevel.Get()) {
+  return n >= 2 && n % 5 == 0 && bonusLevel.Get();
+}
+
+void OrgUIManager::EnterBonusOrNextLevel() {
+  if (BonusLevelComesNext()) {
+    SetShown(gamePassPanel, false);
     SetShown(bonusLevel, true);
     return;
   }

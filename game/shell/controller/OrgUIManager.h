@@ -91,6 +91,10 @@ class OrgUIManager : public engine::Component, public IOrgUIManager {
 
   void LoadGameData();
   void EnterNextLevel();
+  // The bonus round when the saved level number n is at least 2 and a multiple of 5 (and the
+  // scene has one), else the next level.
+  void EnterBonusOrNextLevel();
+  bool BonusLevelComesNext() const;
   void updateKeyNum(float value);
 
   // Wired at start.

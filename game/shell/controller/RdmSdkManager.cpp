@@ -11,6 +11,14 @@ const char* RdmEventNameText(RdmEventName name) {
     case RdmEventName::FreePP: return "FreePP";
     case RdmEventName::PassPP: return "PassPP";
     case RdmEventName::PassAM: return "PassAM";
+    case RdmEventName::BoxPP1: return "BoxPP1";
+    case RdmEventName::BoxPP2: return "BoxPP2";
+    case RdmEventName::BoxPP3: return "BoxPP3";
+    case RdmEventName::BoxPP4: return "BoxPP4";
+    case RdmEventName::BoxPP5: return "BoxPP5";
+    case RdmEventName::BoxPP6: return "BoxPP6";
+    case RdmEventName::BoxAM1: return "BoxAM1";
+    case RdmEventName::BoxAM2: return "BoxAM2";
   }
   return "?";
 }

@@ -20,8 +20,8 @@ class TypeBuilder;
 
 namespace game {
 
-// The reward events the level flow raises; the bridge brings the full list.
-enum class RdmEventName { FreePP, PassPP, PassAM };
+// The reward events the level flow and the bonus round raise; the bridge brings the full list.
+enum class RdmEventName { FreePP, PassPP, PassAM, BoxPP1, BoxPP2, BoxPP3, BoxPP4, BoxPP5, BoxPP6, BoxAM1, BoxAM2 };
 
 const char* RdmEventNameText(RdmEventName name);
 

@@ -42,6 +42,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bonus/BonusBox.h"
+#include "game/bonus/BounsLevel.h"
 #include "game/shell/CorrectManager.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
@@ -422,6 +424,45 @@ TEST_F(RewardModeE2e, RedeemServiceDownWithoutCachePlaysOnClosed) {
   next->GetComponent<engine::Button>()->Press();
   driver->StepSeconds(1.0);
   EXPECT_EQ(game::LevelManager::curLevelNum, 2);
+}
+
+TEST_F(RewardModeE2e, ABonusBoxAsksTheBridgeAndItsCollectedRewardRaisesTheTotal) {
+  StartLogService();
+  StartRedeemService(kRoot / "server" / "redeem" / "rules");
+  StartGame();
+  ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
+  WaitUntilLoaded();
+
+  // Level 4 was just solved: the pass panel's close leads into the bonus round before level 5.
+  engine::Prefs::Shared().SetInt("savedLevelNum", 5);
+  game::OrgUIManager::instance->onMergePanelCloseBtnClk();
+  engine::GameObject* round = driver->engine.FindByPath("Canvas/BonusLevel");
+  ASSERT_NE(round, nullptr);
+  ASSERT_TRUE(round->ActiveSelf());
+  auto* bonus = round->GetComponent<game::BounsLevel>();
+  ASSERT_NE(bonus, nullptr);
+  driver->StepSeconds(4.3);  // gathered, covered and dealt
+  game::BonusBox* box = nullptr;
+  for (const auto& item : bonus->nineItems)
+    if (auto* b = item->GetGameObject().GetComponent<game::BonusBox>(); b && b->currentBox == game::BoxType::PP1) box = b;
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->GetGameObject().GetComponent<engine::Button>(), nullptr);
+  box->GetGameObject().GetComponent<engine::Button>()->Press();
+  ASSERT_TRUE(driver->StepUntil([&] { return AnyCollectPanelShown(); }, int(2.0 / kDt)));
+  reward::RdmCollectRewardPanel* panel = CollectPanel();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->EventName(), reward::RdmEventName::BoxPP1);
+  const RdmNS::CanShowResult offer = panel->Offer();
+  ASSERT_TRUE(offer.canShow) << offer.reason;
+  EXPECT_GT(offer.value, 0.0f);
+  driver->StepSeconds(1.0);
+  Shot("bonus_box_collect");
+  const float before = RdmNS::RdmApi::GetCash("PayPal");
+  ASSERT_TRUE(panel->NormalCollectBtnBtn.Get());
+  panel->NormalCollectBtnBtn->Press();
+  driver->StepFrame();
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), before + offer.value);
+  EXPECT_TRUE(round->ActiveSelf()) << "the round stays open for more boxes";
 }
 
 }  // namespace

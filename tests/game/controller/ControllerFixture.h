@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/bonus/BonusComponents.h"
 #include "game/shell/LevelManager.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/TextTable.h"
@@ -40,6 +41,7 @@
 #include "platform/store/StoreService.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "ui/PanelComponents.h"
@@ -66,10 +68,12 @@ class MainSceneFixture : public ::testing::Test {
     RegisterServicesComponents();
     RegisterToolkitComponents();
     RegisterControllerComponents();
+    RegisterBonusComponents();
     platform::RegisterStoreComponents();
     // The main scene holds the reward managers and the collect layer.
     reward::RegisterRewardCurrencyComponents();
     reward::RegisterRewardCollectComponents();
+    reward::RegisterRewardRedeemComponents();
   }
 
   ~MainSceneFixture() override {
@@ -132,12 +136,17 @@ class MainSceneFixture : public ::testing::Test {
     controller = nullptr;
   }
 
-  // The scene's level list holds `count` copies of its first level, so that level numbers up
-  // to `count` are playable.
+  // The scene's level list holds `count` levels (the first one repeated past the shipped ones),
+  // so that level numbers up to `count` are playable.
   void UseLevelCount(int count) {
     LevelManager* levels = LevelManager::instance.Get();
     ASSERT_NE(levels, nullptr);
-    levels->levels.resize(static_cast<size_t>(count), levels->levels.front());
+    if (levels->levels.empty()) {
+      ASSERT_FALSE(levels->levelPrefabs.empty());
+      levels->levelPrefabs.resize(static_cast<size_t>(count), levels->levelPrefabs.front());
+    } else {
+      levels->levels.resize(static_cast<size_t>(count), levels->levels.front());
+    }
     LevelManager::levelTotalNum = count;
     const int saved = prefs->GetInt("savedLevelNum", 1);
     LevelManager::curLevelNum = saved >= 1 && saved <= count ? saved : 1;

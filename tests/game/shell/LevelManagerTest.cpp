@@ -1,6 +1,9 @@
 // Restoring, advancing and creating levels; detecting success once.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
+#include <filesystem>
 
 #include <optional>
 
@@ -8,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/shell/CorrectManager.h"
+#include "engine/scene/ContentLibrary.h"
 #include "game/shell/LevelManager.h"
 #include "tests/game/shell/ShellFixture.h"
 
@@ -188,6 +192,43 @@ TEST_F(LevelManagerTest, DestroyedLevelNeverOpensThePassPanel) {
   d.StepSeconds(3.0);
   EXPECT_EQ(controller->calls, std::vector<std::string>({"fireworks@-1"}));
   EXPECT_EQ(prefs.GetInt("savedLevelNum"), 2);
+}
+
+// A level folder read lazily: names at start, each file compiled only when its level is played;
+// a file that does not load is skipped with one error line naming it.
+TEST_F(LevelManagerTest, AFolderOfLevelsLoadsEachWhenPlayedAndSkipsABrokenFile) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("level-folder-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "prefabs" / "levels");
+  std::ofstream(root / "prefabs" / "levels" / "level01.json") << R"({ "name": "First" })";
+  std::ofstream(root / "prefabs" / "levels" / "level02.json") << R"({ "name": "Broken", "components": [ { "type": "NoSuchType" } ] })";
+  std::ofstream(root / "prefabs" / "levels" / "level03.json") << R"({ "name": "Third" })";
+  std::ofstream(root / "prefabs" / "levels" / "notes.txt") << "not a level";
+  d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, root);
+
+  parent = d.engine.CreateGameObject("LevelParent");
+  engine::GameObject* managerObject = d.engine.CreateGameObject("LevelManager", nullptr, engine::TransformKind::Plain, false);
+  auto* manager = managerObject->AddComponent<LevelManager>();
+  manager->levelFolder = "prefabs/levels";
+  manager->levelParent = engine::Handle<engine::GameObject>(parent);
+  managerObject->SetActive(true);
+  EXPECT_EQ(LevelManager::levelTotalNum, 3);
+  EXPECT_EQ(manager->levelPrefabs,
+            (std::vector<std::string>{"prefabs/levels/level01", "prefabs/levels/level02", "prefabs/levels/level03"}));
+
+  manager->InstantiateNewLevel(1);
+  EXPECT_EQ(LiveLevelName(), "First");
+  manager->Currect();
+  engine::LogCapture log;
+  manager->InstantiateNewLevel(2);
+  EXPECT_EQ(LiveLevelName(), "Third");
+  EXPECT_EQ(LevelManager::curLevelNum, 3);
+  EXPECT_EQ(engine::Prefs::Shared().GetInt("savedLevelNum"), 3);  // a restart does not meet it again
+  size_t errors = 0;
+  for (const engine::LogRecord& r : log.Records()) errors += r.level == engine::LogLevel::Error;
+  EXPECT_EQ(errors, 1u);
+  EXPECT_EQ(log.Count("level02.json"), 1u);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

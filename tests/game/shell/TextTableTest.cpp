@@ -194,6 +194,16 @@ TEST(ShippedTextTables, LoadWithEveryColumnFilled) {
   EXPECT_EQ(titles.error, "");
   // The seven rank titles (ids 1 to 7) come first; level titles follow them.
   for (int rank = 1; rank <= 7; ++rank) EXPECT_TRUE(titles.titles.count(rank)) << "rank title " << rank;
+
+  // Every UI string has a text in every column.
+  ASSERT_TRUE(ReadTextResource("Xml/XmlUiText", xml, error)) << error;
+  const UiTextsResult english = ParseUiTexts(xml, "XmlUiText.xml", "etext");
+  ASSERT_EQ(english.error, "");
+  EXPECT_FALSE(english.texts.empty());
+  for (const char* column : kLanguageColumns) {
+    for (const auto& [key, text] : ParseUiTexts(xml, "XmlUiText.xml", column).texts)
+      EXPECT_FALSE(text.empty()) << key << " has no " << column;
+  }
   SetTextResourceRoot({});
 }
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <map>
 
-#include <pugixml.hpp>
 
 #include "engine/core/RectTransform.h"
 #include "engine/render/Renderer.h"
@@ -20,6 +19,7 @@
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
+#include "game/shell/UiText.h"
 #include "reward/redeem/RedeemText.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
@@ -55,21 +55,11 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
   }
   void SetUp() override {
     RedeemSceneFixture::SetUp();
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((std::string(TP_SOURCE_DIR) + "/content/Xml/XmlUiText.xml").c_str()));
-    for (pugi::xml_node text : doc.child("Messages").children("Text"))
-      table[text.attribute("key").value()] = text.attribute(GetParam()).value();
-    SetRedeemTextSource([this](const std::string& key) -> std::optional<std::string> {
-      auto it = table.find(key);
-      if (it == table.end() || it->second.empty()) {
-        ADD_FAILURE() << "no " << GetParam() << " text for " << key;
-        return std::nullopt;
-      }
-      return it->second;
-    });
+    game::LoadUiTexts(GetParam());
+    ASSERT_EQ(game::UiTextLoadError(), "");
   }
   void TearDown() override {
-    SetRedeemTextSource(nullptr);
+    game::ResetUiTexts();
     RedeemSceneFixture::TearDown();
   }
 
@@ -108,7 +98,6 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
 
   engine::Renderer* renderer = nullptr;
   engine::GameObject* hud = nullptr;
-  std::map<std::string, std::string> table;
 };
 
 TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
@@ -156,6 +145,9 @@ TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
   Step(0.3);
   Shot("WaitingPanel");
   WaitingPanel::Panel().Hide();
+  // Every text came from the table's column.
+  EXPECT_FALSE(log.Contains("is not in the table")) << GetParam();
+  EXPECT_FALSE(log.Contains(std::string("has no ") + GetParam() + " text")) << GetParam();
 }
 
 // At the largest balance a label shows, its text still ends before the plus of its pill.

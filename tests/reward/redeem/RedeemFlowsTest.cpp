@@ -14,6 +14,8 @@
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
+#include "reward/redeem/RedeemNoticePanels.h"
+#include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
@@ -214,6 +216,60 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   EXPECT_EQ(TextAt("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn/RedeemBtnText"), "Redeemed");
   EXPECT_FALSE(At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->interactable);
   EXPECT_EQ(RdmRedeemManager::Instance->GetAccount(CurrencyName::PayPal).account, "player@example.com");
+  // The account panel opens again with the stored account and a submit button that works.
+  SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal});
+  Step(0.6);
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/AccountInput")->GetText(), "player@example.com");
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/EmailInput")->GetText(), "player@example.com");
+  EXPECT_TRUE(At<engine::Button>("SubmitAccountInfoPanel/Back/SubmitBtn")->interactable);
+}
+
+// Every shown field must hold more than white space; the texts are stored as typed.
+TEST_F(RedeemFlowsTest, AddressPanelStoresTheSixTextsAsTyped) {
+  OpenThroughBridge();
+  std::any returned;
+  const char* fields[] = {"NameInput", "PhoneNumberInput", "EmailInput", "AddressLine1Input", "AddressLine2Input",
+                          "CityInput"};
+  auto fill = [&](const std::string& city) {
+    for (const char* f : fields)
+      At<engine::InputField>(std::string("SubmitAddressInfoPanel/Back/") + f)->SetText(std::string(" ") + f + " ");
+    At<engine::InputField>("SubmitAddressInfoPanel/Back/CityInput")->SetText(city);
+  };
+  SubmitAddressInfoPanel::ShowPanel().OnPanelHide([&](const std::any& r) { returned = r; });
+  Step(0.3);
+  fill("   ");
+  Press("SubmitAddressInfoPanel/Back/SubmitBtn");
+  EXPECT_TRUE(Shown("SubmitResultPanel"));
+  EXPECT_EQ(TextAt("SubmitResultPanel/Back/Result"), "Please make sure your information is correct.");
+  EXPECT_EQ(At<engine::Image>("SubmitResultPanel/Back")->sprite, "sprites/game/redeem/panel_blue.svg");
+  EXPECT_FALSE(RdmRedeemManager::Instance->Address().city.has_value());
+  Press("SubmitResultPanel/Back/OkBtn");
+  fill(" Springfield ");
+  Press("SubmitAddressInfoPanel/Back/SubmitBtn");
+  ASSERT_NE(std::any_cast<bool>(&returned), nullptr);
+  EXPECT_EQ(RdmRedeemManager::Instance->Address().city, " Springfield ");
+  EXPECT_EQ(RdmRedeemManager::Instance->Address().name, " NameInput ");
+  EXPECT_FALSE(Shown("SubmitAddressInfoPanel"));
+}
+
+// The two notice panels carry the cash-out value; their one button hides them.
+TEST_F(RedeemFlowsTest, NoticePanels) {
+  OpenThroughBridge();
+  const std::string value = RdmSdkManager::PPCashOutValue();
+  auto& notEnough = ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal);
+  notEnough.Show();
+  Step(0.6);
+  EXPECT_EQ(TextAt("RedeemCashNotEnoughPanelPayPal/Back/Des"), "At least $" + value + " to cash out!\nEnjoy it!");
+  Press("RedeemCashNotEnoughPanelPayPal/Back/OkBtn");
+  EXPECT_FALSE(Shown("RedeemCashNotEnoughPanelPayPal"));
+  auto& rules = ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon);
+  rules.Show();
+  Step(0.6);
+  const std::string text = TextAt("RedeemRulesPanelAmazon/Back/Des");
+  EXPECT_EQ(text.rfind("1. Cash reward\u00A0will be\u00A0obtained", 0), 0u) << text;
+  EXPECT_NE(text.find("reaches " + value + " USD.\r\n\r\n3."), std::string::npos) << text;
+  Press("RedeemRulesPanelAmazon/Back/CloseBtn");
+  EXPECT_FALSE(Shown("RedeemRulesPanelAmazon"));
 }
 
 // The CountDownTask path on the server's clock: the order's deadline moves with the service's

@@ -20,6 +20,7 @@
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "game/shell/UiText.h"
+#include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemText.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
@@ -141,6 +142,9 @@ TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
                 "SubmitResultPanel");
   ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemedListPanel>(CurrencyName::PayPal), {},
               "RedeemedListPanelPayPal");
+  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal), {},
+              "RedeemCashNotEnoughPanelPayPal");
+  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon), {}, "RedeemRulesPanelAmazon");
   WaitingPanel::Panel().Show();
   Step(0.3);
   Shot("WaitingPanel");

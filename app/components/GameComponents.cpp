@@ -14,6 +14,7 @@
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
 #include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
@@ -39,6 +40,7 @@ void RegisterGameComponents() {
   reward::RegisterRewardCurrencyComponents();
   reward::RegisterRewardCollectComponents();
   reward::RegisterTaskComponents();
+  Tarn::RegisterDailyComponents();
   reward::RegisterRewardRedeemComponents();
 }
 

@@ -22,6 +22,7 @@
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/redeem/WaitingPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskCenterPanel.h"
 #include "reward/tasks/TaskComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -44,15 +45,17 @@ void RegisterRewardRedeemComponents() {
   hooks.showRewardEntryCentre = &ShowEntryCentre;
   hooks.showWalletPanel = &RdmWalletEntryBtn::ShowWallet;
   RdmSolutionDemoManager::Hooks& test = RdmSolutionDemoManager::GetHooks();
-  auto add = [](RdmTaskType type) {
-    return [type](int count) {
-      if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(type, count);
-    };
-  };
-  test.addPassLevel = add(RdmTaskType::PassLevel);
-  test.addActiveDay = add(RdmTaskType::ActiveDay);
-  test.addWatchVideo = add(RdmTaskType::WatchVideo);
   test.skipToTargetTime = &RdmTimeManager::SkipToTargetTime;
+  RdmEntryCenterPanel::Hooks& entry = RdmEntryCenterPanel::GetHooks();
+  entry.showTaskCentre = &TaskCenterPanel::Open;
+  // A badge while one of today's tasks is done and its reward not yet collected.
+  entry.taskBadge = [] {
+    RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
+    if (!tasks) return false;
+    for (RdmTask* task : tasks->DailyTaskList())
+      if (task && !task->isClaimed && task->IsCompleted()) return true;
+    return false;
+  };
   if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
   if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
   ui::RegisterPanelComponents();

@@ -47,10 +47,7 @@ void RdmTaskManager::Register(engine::TypeBuilder<RdmTaskManager>& t) {
   t.Field("dailyTaskCount", &RdmTaskManager::dailyTaskCount)
       .Field("taskConfigs", &RdmTaskManager::taskConfigs)
       .Field("taskGroupConfigs", &RdmTaskManager::taskGroupConfigs);
-  t.Method("AddWatchVideo50", &RdmTaskManager::AddWatchVideo50)
-      .Method("AddActiveDay1", &RdmTaskManager::AddActiveDay1)
-      .Method("AddPassLevel100", &RdmTaskManager::AddPassLevel100)
-      .Method("CheckDailyTaskTime", &RdmTaskManager::CheckDailyTaskTime);
+  t.Method("CheckDailyTaskTime", &RdmTaskManager::CheckDailyTaskTime);
 }
 
 void RdmTaskManager::Awake() {

@@ -104,11 +104,6 @@ class RdmTaskManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  // Bindable forms of the test panel's buttons.
-  void AddWatchVideo50() { AddTaskCount(RdmTaskType::WatchVideo, 50); }
-  void AddActiveDay1() { AddTaskCount(RdmTaskType::ActiveDay, 1); }
-  void AddPassLevel100() { AddTaskCount(RdmTaskType::PassLevel, 100); }
-
  private:
   void LoadTasks();
   void LoadOrders();

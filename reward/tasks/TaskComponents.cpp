@@ -2,8 +2,10 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/tasks/DailyTaskUI.h"
 #include "reward/tasks/RdmTaskConfig.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskCenterPanel.h"
 
 namespace reward {
 
@@ -34,6 +36,9 @@ void RegisterTaskComponents() {
   engine::RegisterRecord<RdmTaskConfig>("RdmTaskConfig");
   engine::RegisterRecord<RdmTaskGroupConfig>("RdmTaskGroupConfig");
   engine::RegisterType<RdmTaskManager>("RdmTaskManager");
+  engine::RegisterType<DailyTaskUI>("DailyTaskUI");
+  engine::RegisterType<LongTaskUI>("LongTaskUI");
+  engine::RegisterType<TaskCenterPanel>("TaskCenterPanel");
 }
 
 }  // namespace reward

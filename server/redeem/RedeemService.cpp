@@ -1,6 +1,7 @@
 #include "server/redeem/RedeemService.h"
 
 #include <cstdio>
+#include <arpa/inet.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ std::map<std::string, std::string> RedeemServiceDefaults() {
   d["duplicate-window-seconds"] = "600";
   d["drain-seconds"] = "20";
   d["log-level"] = "info";
+  d["time-shift-seconds"] = "0";
+  d["allow-public-time-shift"] = "false";
   return d;
 }
 
@@ -78,6 +81,31 @@ std::string LoadAesKey(const std::string& settingsPath) {
   return key;
 }
 
+namespace {
+
+bool IsLoopbackHost(const std::string& host) {
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  return host == "::1" || host == "localhost";
+}
+
+}  // namespace
+
+int64_t TimeShiftFromConfig(const server::Config& config, const ListenAddress& listen) {
+  constexpr int64_t kMaxShift = 10LL * 366 * 24 * 3600;  // ten years either way
+  const int64_t shift = config.GetInt("time-shift-seconds");
+  if (shift < -kMaxShift || shift > kMaxShift)
+    throw ConfigError("setting 'time-shift-seconds': expected at most ten years either way");
+  const std::string& allow = config.Get("allow-public-time-shift");
+  if (allow != "true" && allow != "false")
+    throw ConfigError("setting 'allow-public-time-shift': expected true or false");
+  // A shifted clock moves every client's calendar; on a public address that takes an explicit yes.
+  if (shift != 0 && !IsLoopbackHost(listen.host) && allow != "true")
+    throw ConfigError("setting 'time-shift-seconds': refused on the public address " + listen.ToString() +
+                      " (set allow-public-time-shift=true to shift it anyway)");
+  return shift;
+}
+
 RedeemServiceOptions RedeemServiceOptions::FromConfig(const server::Config& config) {
   RedeemServiceOptions o;
   o.http = HttpServerOptions::FromConfig(config);
@@ -92,6 +120,7 @@ RedeemServiceOptions RedeemServiceOptions::FromConfig(const server::Config& conf
   o.dbConnections = static_cast<int>(positive("db-connections"));
   o.rulesPollMs = static_cast<int>(positive("rules-poll-ms"));
   o.duplicateWindowSeconds = positive("duplicate-window-seconds");
+  o.timeShiftSeconds = TimeShiftFromConfig(config, o.http.listen);
   return o;
 }
 
@@ -177,7 +206,8 @@ HttpResponse RedeemService::Submit(const HttpRequest& request) {
 }
 
 HttpResponse RedeemService::Timestamp(const HttpRequest&) {
-  return HttpResponse::Json(200, "{\"timestamp\":" + std::to_string(NowUnixMicros() / 1000) + "}");
+  const int64_t millis = NowUnixMicros() / 1000 + _options.timeShiftSeconds * 1000;
+  return HttpResponse::Json(200, "{\"timestamp\":" + std::to_string(millis) + "}");
 }
 
 int RunRedeemServer(const std::vector<std::string>& args) {
@@ -188,6 +218,8 @@ int RunRedeemServer(const std::vector<std::string>& args) {
                                 RedeemServiceOptions options = RedeemServiceOptions::FromConfig(config);
                                 JsonLog::Info("starting", {{"db", Database::RedactUrl(options.dbUrl)},
                                                            {"rules", options.rulesFolder}});
+                                if (options.timeShiftSeconds != 0)
+                                  JsonLog::Warn("time shifted", {{"seconds", options.timeShiftSeconds}});
                                 RedeemService service(options);
                                 service.Start();
                                 ServeUntilSignal(service.Http(), signals,

@@ -28,6 +28,9 @@ std::map<std::string, std::string> RedeemServiceDefaults();
 // ConfigError naming the file and what was wrong; the key itself never appears in a message.
 std::string LoadAesKey(const std::string& settingsPath);
 
+// "time-shift-seconds" checked against "allow-public-time-shift" and the listen address.
+int64_t TimeShiftFromConfig(const Config& config, const ListenAddress& listen);
+
 struct RedeemServiceOptions {
   HttpServerOptions http;
   std::string dbUrl;
@@ -36,6 +39,9 @@ struct RedeemServiceOptions {
   int dbConnections = 8;
   int rulesPollMs = 2000;
   int64_t duplicateWindowSeconds = 600;
+  // Added to the time "/timestamp" reports (tests, checking a day's roll-over); 0 by default and
+  // refused on a non-loopback listen address unless allow-public-time-shift is true.
+  int64_t timeShiftSeconds = 0;
 
   static RedeemServiceOptions FromConfig(const Config& config);
 };

@@ -41,6 +41,7 @@
 #include "platform/store/StoreService.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
+#include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
@@ -73,6 +74,7 @@ class MainSceneFixture : public ::testing::Test {
     // The main scene holds the reward managers and the collect layer.
     reward::RegisterRewardCurrencyComponents();
     reward::RegisterRewardCollectComponents();
+    Tarn::RegisterDailyComponents();  // the task and sign-in managers and panels
     reward::RegisterRewardRedeemComponents();
   }
 

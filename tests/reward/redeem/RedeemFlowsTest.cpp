@@ -58,9 +58,9 @@ TEST_F(RedeemFlowsTest, EntryCentreAndWalletOnlyWhileTheModeIsOpen) {
   EXPECT_TRUE(Shown("RdmEntryCenterPanel"));
   EXPECT_TRUE(Shown("RdmWalletDetailPanelPayPal"));  // the first opening
   EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 1);
-  // Without a prize or task centre in this build their entries stay hidden.
+  // Without a prize centre in this build its entry stays hidden; the task centre's shows.
   EXPECT_FALSE(Shown("RdmEntryCenterPanel/PrizeEntryBtn"));
-  EXPECT_FALSE(Shown("RdmEntryCenterPanel/TaskEntryBtn"));
+  EXPECT_TRUE(Shown("RdmEntryCenterPanel/TaskEntryBtn"));
   EXPECT_TRUE(Shown("RdmEntryCenterPanel/PayPalCardEntryBtn"));
 }
 
@@ -68,8 +68,8 @@ TEST_F(RedeemFlowsTest, CardConditionsAndServerTargets) {
   OpenThroughBridge();
   // The server's conditions became the sub-task targets: videos from "show_ad_number", an
   // unknown condition name lands on the active-day task.
-  EXPECT_EQ(RdmTaskManager::GetTask("PayPal0Video")->targetCount, 30);
-  EXPECT_EQ(RdmTaskManager::GetTask("PayPal0Days")->targetCount, 4);
+  EXPECT_EQ(RdmTaskManager::GetTask("pp0.video")->targetCount, 30);
+  EXPECT_EQ(RdmTaskManager::GetTask("pp0.active")->targetCount, 4);
   EXPECT_EQ(TaskTypeOfCondition("cp_level"), RdmTaskType::PassLevel);
   EXPECT_EQ(TaskTypeOfCondition("active_day"), RdmTaskType::ActiveDay);
 
@@ -166,8 +166,8 @@ TEST_F(RedeemFlowsTest, AccountPanelChecks) {
 TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   OpenThroughBridge();
   Step(0.6);
-  RdmTaskManager::GetTask("PayPal0Video")->currentCount = 30;
-  RdmTaskManager::GetTask("PayPal0Days")->targetCount = RdmNS::RdmApi::GetDayActive();
+  RdmTaskManager::GetTask("pp0.video")->currentCount = 30;
+  RdmTaskManager::GetTask("pp0.active")->targetCount = RdmNS::RdmApi::GetDayActive();
   Give(CurrencyName::PayPal, 12.5f);
   struct Case {
     std::optional<nlohmann::json> answer;

@@ -14,6 +14,7 @@
 #include "platform/notifications/LocalDateTime.h"
 #include "reward/redeem/RdmTimeManager.h"
 #include "sdk/orvel/AttributionHelper.h"
+#include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
 
@@ -45,7 +46,11 @@ class RedeemSceneFixture : public RewardSceneFixture {
   void SetUp() override {
     RdmTimeManager::ResetForTests();
     RegisterRewardRedeemComponents();
+    Tarn::RegisterDailyComponents();
     RewardSceneFixture::SetUp();
+    // The task and sign-in managers, as the main scene holds them beside the reward managers.
+    taskManagers = engine::Instantiate(*content->LoadPrefab("prefabs/reward/TaskManagers"), nullptr);
+    ASSERT_NE(taskManagers, nullptr);
     const std::string config = engine::crypto::EncryptToBase64(kRedeemConfig, kKey).bytes;
     transport->responder = [this, config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
       if (r.url.ends_with("/mulitConfigV2")) return RdmNS::test::Answer200(config);
@@ -112,6 +117,7 @@ class RedeemSceneFixture : public RewardSceneFixture {
     return {{"isSuccess", true}, {"data", {{"reviewId", id}, {"timestamp", 1766450000}}}};
   }
 
+  engine::GameObject* taskManagers = nullptr;
   std::optional<long long> serverMillis;
   std::optional<nlohmann::json> submitAnswer;
   int submissions = 0;

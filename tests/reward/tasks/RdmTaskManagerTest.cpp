@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TaskTestSupport.h"
+#include "reward/currency/collect/RdmSolutionDemoManager.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "reward/tasks/TaskDateTime.h"
 
@@ -60,6 +61,7 @@ TEST_F(RdmTaskManagerTest, ARewardedVideoRaisesVideoTasksByTheCountAndEachOrderB
   m->GetActiveOrderTask(CurrencyName::PayPal, 1);
   RdmTaskManager::GetTask("v1")->SetToClaimed();  // claimed tasks count on
 
+  auto* demo = driver.engine.CreateGameObject("TestPanel")->AddComponent<RdmSolutionDemoManager>();
   bool ran = false;
   RdmSdkManager::OnAdFinish = [&ran] { ran = true; };
   bridge->CollectAdFinish(true);  // a video watched through a reward flow
@@ -69,9 +71,9 @@ TEST_F(RdmTaskManagerTest, ARewardedVideoRaisesVideoTasksByTheCountAndEachOrderB
     std::function<void()> act;
     int video, order;
   };
-  for (const Step& s :
-       {Step{"after one video", [] {}, 1, 1}, Step{"test panel +50", [m] { m->AddWatchVideo50(); }, 51, 2},
-        Step{"a failed video", [this] { bridge->CollectAdFinish(false); }, 51, 2}}) {
+  for (const Step& s : {Step{"after one video", [] {}, 1, 1},
+                        Step{"test panel +50", [&demo] { demo->OnAddVideoBtnClick(); }, 51, 2},
+                        Step{"a failed video", [this] { bridge->CollectAdFinish(false); }, 51, 2}}) {
     SCOPED_TRACE(s.what);
     s.act();
     EXPECT_EQ(RdmTaskManager::GetTask("v1")->currentCount, s.video);
@@ -209,7 +211,9 @@ TEST_F(RdmTaskManagerTest, AGroupIsCompleteWhenEveryListedTaskIs) {
   m->AddTaskCount(RdmTaskType::WatchVideo, 2);
   EXPECT_TRUE(m->taskGroupDict.at("card0").IsTaskCompleted());
   EXPECT_FALSE(m->taskGroupDict.at("card1").IsTaskCompleted());
-  m->AddPassLevel100();
+  driver.engine.CreateGameObject("TestPanel")
+      ->AddComponent<RdmSolutionDemoManager>()
+      ->OnAddPassLevelBtnClick();
   EXPECT_TRUE(m->taskGroupDict.at("card1").IsTaskCompleted());
 }
 

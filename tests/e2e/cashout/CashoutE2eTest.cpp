@@ -229,7 +229,7 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   // The first opening shows the PayPal wallet, and spends the first wallet only then.
   EXPECT_TRUE(Shown(kLayer + "RdmWalletDetailPanelPayPal"));
   EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 1);
-  EXPECT_TRUE(Shown(kLayer + "RdmEntryCenterPanel"));
+  EXPECT_TRUE(Shown("Canvas/HUD/HudBalanceLabels/RdmEntryCenterPanel"));
   for (const char* label : {"Canvas/HUD/WalletLabel", "Canvas/HUD/HudBalanceLabels/AmazonHolder/AmazonLabel",
                             "Canvas/HUD/HudBalanceLabels/iPhone12Holder/iPhone12Label"})
     EXPECT_TRUE(Shown(label)) << label;

@@ -51,8 +51,7 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
     auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
     bg->GetRectTransform()->sizeDelta = {1080, 1920};
     bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
-    // The HUD's balance labels, placed as the main scene places them.
-    hud = engine::Instantiate(*content->LoadPrefab("prefabs/reward/redeem/HudBalanceLabels"), canvas);
+    RedeemSceneFixture::BeforePanels();
   }
   void SetUp() override {
     RedeemSceneFixture::SetUp();
@@ -98,7 +97,6 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
   }
 
   engine::Renderer* renderer = nullptr;
-  engine::GameObject* hud = nullptr;
 };
 
 TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {

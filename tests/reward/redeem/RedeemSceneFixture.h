@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/WireCipher.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "platform/notifications/LocalDateTime.h"
@@ -83,7 +84,13 @@ class RedeemSceneFixture : public RewardSceneFixture {
     ASSERT_TRUE(RdmSdkManager::IsFxOpen());
   }
 
+  // The HUD's balance buttons and entry strip, placed as the main scene places them.
+  void BeforePanels() override {
+    hud = engine::Instantiate(*content->LoadPrefab("prefabs/reward/redeem/HudBalanceLabels"), canvas);
+  }
+
   engine::GameObject* Find(const std::string& path) {
+    if (path.rfind("RdmEntryCenterPanel", 0) == 0) return hud->FindChild(path);
     return canvas->FindChild("RewardCollectLayer/RedeemLayer/" + path);
   }
   bool Shown(const std::string& path) {
@@ -118,6 +125,7 @@ class RedeemSceneFixture : public RewardSceneFixture {
   }
 
   engine::GameObject* taskManagers = nullptr;
+  engine::GameObject* hud = nullptr;
   std::optional<long long> serverMillis;
   std::optional<nlohmann::json> submitAnswer;
   int submissions = 0;

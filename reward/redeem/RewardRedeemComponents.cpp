@@ -4,12 +4,12 @@
 #include "engine/scene/TypeRegistry.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/RdmSolutionDemoManager.h"
-#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/CardSubTaskProgressUI.h"
 #include "reward/redeem/MockRedeemedCustomerManager.h"
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmRedeemCardConfig.h"
 #include "reward/redeem/RdmRedeemManager.h"
+#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/RdmTimeManager.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RdmWalletEntryBtn.h"
@@ -59,11 +59,12 @@ void RegisterRewardRedeemComponents() {
   if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
   if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
   ui::RegisterPanelComponents();
-  engine::RegisterEnum<SubmitResultType>("SubmitResultType", {{"EmailError", SubmitResultType::EmailError},
-                                                              {"AccountError", SubmitResultType::AccountError},
-                                                              {"SubmitSuccess", SubmitResultType::SubmitSuccess},
-                                                              {"SubmitFailed", SubmitResultType::SubmitFailed},
-                                                              {"AddressError", SubmitResultType::AddressError}});
+  engine::RegisterEnum<SubmitResultType>("SubmitResultType",
+                                         {{"EmailError", SubmitResultType::EmailError},
+                                          {"AccountError", SubmitResultType::AccountError},
+                                          {"SubmitSuccess", SubmitResultType::SubmitSuccess},
+                                          {"SubmitFailed", SubmitResultType::SubmitFailed},
+                                          {"AddressError", SubmitResultType::AddressError}});
   engine::RegisterType<RdmRedeemManager>("RdmRedeemManager");
   engine::RegisterType<RdmTimeManager>("RdmTimeManager");
   engine::RegisterType<MockRedeemedCustomerManager>("MockRedeemedCustomerManager");

@@ -2,9 +2,9 @@
 // redeem paths, the account panel's checks, delivery orders on the server's clock, the entry
 // centre.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
@@ -15,9 +15,9 @@
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
 #include "reward/redeem/RedeemNoticePanels.h"
-#include "reward/redeem/SubmitAddressInfoPanel.h"
-#include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/RedeemedListPanel.h"
+#include "reward/redeem/SubmitAccountInfoPanel.h"
+#include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "sdk/rdm/RdmApi.h"
@@ -34,7 +34,8 @@ constexpr long long kDay1At10 = 1766743200000LL;  // 2025-12-26 10:00:00 UTC
 class RedeemFlowsTest : public RedeemSceneFixture {
  protected:
   void Give(CurrencyName currency, float amount) {
-    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)), amount);
+    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)),
+                                   amount);
     CurrencyManager::SyncTheDisplayCurrencyToTrue(currency);
   }
   RedeemCardUI* Card(const std::string& wallet, int index) {
@@ -79,13 +80,14 @@ TEST_F(RedeemFlowsTest, CardConditionsAndServerTargets) {
     bool redeemed, cashComplete, funded;
   };
   const Case cases[] = {
-      {9.99f, 0, false, false, false},  {10.0f, 0, false, true, true},   {10.5f, 1, false, true, false},
-      {10.7f, 1, false, true, true},    {0.0f, 2, true, true, true},
+      {9.99f, 0, false, false, false}, {10.0f, 0, false, true, true}, {10.5f, 1, false, true, false},
+      {10.7f, 1, false, true, true},   {0.0f, 2, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.balance << " for item " << c.index);
     Give(CurrencyName::PayPal, c.balance - Cash(CurrencyName::PayPal));
-    const RdmRedeemCardConfig* card = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, c.index);
+    const RdmRedeemCardConfig* card =
+        RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, c.index);
     ASSERT_NE(card, nullptr);
     if (c.redeemed) card->SetToRedeemed();
     EXPECT_EQ(card->IsCashComplete(), c.cashComplete);
@@ -132,14 +134,17 @@ TEST_F(RedeemFlowsTest, AccountPanelChecks) {
       // The pattern takes a very long address; it goes out exactly as typed.
       {longLocal, "player@example.com", std::nullopt, longLocal, "player@example.com"},
       // The input field drops control characters as they are typed.
-      {"player@example.com", std::string("p\x01@example.com"), std::nullopt, "player@example.com", "p@example.com"},
+      {"player@example.com", std::string("p\x01@example.com"), std::nullopt, "player@example.com",
+       "p@example.com"},
       {"  player@example.com\t", " me@example.org ", std::nullopt, "player@example.com", "me@example.org"},
   };
   std::any returned;
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.account.substr(0, 40) + "] [" + c.email.substr(0, 40) + "]");
     returned.reset();
-    SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal}).OnPanelHide([&](const std::any& r) { returned = r; });
+    SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal}).OnPanelHide([&](const std::any& r) {
+      returned = r;
+    });
     Step(0.6);
     Submit(c.account, c.email);
     if (c.error) {
@@ -177,8 +182,8 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   };
   const Case cases[] = {
       {std::nullopt, "FAIL TO SUBMIT", nullptr, 12.5f},
-      {nlohmann::json{{"isSuccess", false}, {"msg", "the balance is below the value of the item"}}, "FAIL TO SUBMIT",
-       nullptr, 12.5f},
+      {nlohmann::json{{"isSuccess", false}, {"msg", "the balance is below the value of the item"}},
+       "FAIL TO SUBMIT", nullptr, 12.5f},
       {Accepted("1766450000000042"), "SUBMITTED", "ID:1766450000000042", 2.5f},
   };
   for (const Case& c : cases) {
@@ -191,9 +196,12 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
     EXPECT_EQ(TextAt("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn/PanelDetail"),
               "Withdraw cash after meeting 3 condtions.");
     EXPECT_EQ(Find("RedeemCardDetailPanelPayPal/Back/TaskLayout")->Children().size(), 3u);
-    const RdmRedeemCardConfig* config = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
-    ASSERT_TRUE(config->IsComplete()) << config->IsCashComplete() << config->IsFunded() << Cash(CurrencyName::PayPal);
-    EXPECT_TRUE(At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
+    const RdmRedeemCardConfig* config =
+        RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
+    ASSERT_TRUE(config->IsComplete())
+        << config->IsCashComplete() << config->IsFunded() << Cash(CurrencyName::PayPal);
+    EXPECT_TRUE(
+        At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
     Press("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn");
     ASSERT_TRUE(Shown("SubmitAccountInfoPanel"));
     Submit("player@example.com", "player@example.com");
@@ -208,7 +216,8 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
     Press("SubmitResultPanel/Back/OkBtn");
   }
   // Redeemed for good: the button reads "Redeemed" and stays off on a later show.
-  const RdmRedeemCardConfig* card = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
+  const RdmRedeemCardConfig* card =
+      RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
   EXPECT_TRUE(card->IsRedeemed());
   ui::RdmReusePanelManager::GetPanel<RedeemCardDetailPanel>(CurrencyName::PayPal)
       .Show({*RdmSdkManager::GetTargetRdmItem(CurrencyName::PayPal, 0), 0});
@@ -219,8 +228,10 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   // The account panel opens again with the stored account and a submit button that works.
   SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal});
   Step(0.6);
-  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/AccountInput")->GetText(), "player@example.com");
-  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/EmailInput")->GetText(), "player@example.com");
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/AccountInput")->GetText(),
+            "player@example.com");
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/EmailInput")->GetText(),
+            "player@example.com");
   EXPECT_TRUE(At<engine::Button>("SubmitAccountInfoPanel/Back/SubmitBtn")->interactable);
 }
 
@@ -228,11 +239,12 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
 TEST_F(RedeemFlowsTest, AddressPanelStoresTheSixTextsAsTyped) {
   OpenThroughBridge();
   std::any returned;
-  const char* fields[] = {"NameInput", "PhoneNumberInput", "EmailInput", "AddressLine1Input", "AddressLine2Input",
-                          "CityInput"};
+  const char* fields[] = {"NameInput",         "PhoneNumberInput",  "EmailInput",
+                          "AddressLine1Input", "AddressLine2Input", "CityInput"};
   auto fill = [&](const std::string& city) {
     for (const char* f : fields)
-      At<engine::InputField>(std::string("SubmitAddressInfoPanel/Back/") + f)->SetText(std::string(" ") + f + " ");
+      At<engine::InputField>(std::string("SubmitAddressInfoPanel/Back/") + f)
+          ->SetText(std::string(" ") + f + " ");
     At<engine::InputField>("SubmitAddressInfoPanel/Back/CityInput")->SetText(city);
   };
   SubmitAddressInfoPanel::ShowPanel().OnPanelHide([&](const std::any& r) { returned = r; });
@@ -259,7 +271,8 @@ TEST_F(RedeemFlowsTest, NoticePanels) {
   auto& notEnough = ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal);
   notEnough.Show();
   Step(0.6);
-  EXPECT_EQ(TextAt("RedeemCashNotEnoughPanelPayPal/Back/Des"), "At least $" + value + " to cash out!\nEnjoy it!");
+  EXPECT_EQ(TextAt("RedeemCashNotEnoughPanelPayPal/Back/Des"),
+            "At least $" + value + " to cash out!\nEnjoy it!");
   Press("RedeemCashNotEnoughPanelPayPal/Back/OkBtn");
   EXPECT_FALSE(Shown("RedeemCashNotEnoughPanelPayPal"));
   auto& rules = ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon);
@@ -312,8 +325,8 @@ TEST_F(RedeemFlowsTest, CountDownOrdersFollowTheServerClock) {
     bool open;
   };
   const Tick ticks[] = {
-      {kDay1At10 + 1000, {2025, 12, 21, 8, 0, 0}, "71:59:59", true},    // device a day ahead
-      {kDay1At10 + 1000, {2025, 12, 19, 8, 0, 0}, "71:59:59", true},    // and a day behind
+      {kDay1At10 + 1000, {2025, 12, 21, 8, 0, 0}, "71:59:59", true},         // device a day ahead
+      {kDay1At10 + 1000, {2025, 12, 19, 8, 0, 0}, "71:59:59", true},         // and a day behind
       {kDay1At10 + 3 * 86400000LL, {2025, 12, 20, 8, 0, 0}, "0:0:0", true},  // the deadline itself
   };
   for (const Tick& t : ticks) {
@@ -381,7 +394,8 @@ TEST_F(RedeemFlowsTest, RedeemedListSaysItShowsExamples) {
   for (int i = 0; i < 9; ++i) {
     const std::string row = "RedeemedListPanelPayPal/RedeemedListContent/Row" + std::to_string(i);
     EXPECT_EQ(TextAt(row + "/Example"), "Example");
-    EXPECT_EQ(TextAt(row + "/UserId"), MockRedeemedCustomerManager::Instance->redeemedCustomers[static_cast<size_t>(i)].userId);
+    EXPECT_EQ(TextAt(row + "/UserId"),
+              MockRedeemedCustomerManager::Instance->redeemedCustomers[static_cast<size_t>(i)].userId);
     EXPECT_EQ(TextAt(row + "/Amount"), "1");
   }
 }

@@ -3,23 +3,21 @@
 // keep clear of their plus buttons at the largest balance. TP_KEEP_SHOTS=DIR keeps the
 // screenshots there for a look.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-
+#include <unistd.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shell/UiText.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
-#include "game/shell/UiText.h"
 #include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemText.h"
 #include "reward/redeem/RedeemedListPanel.h"
@@ -78,13 +76,15 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
     d.StepFrame();
     const char* keep = std::getenv("TP_KEEP_SHOTS");
     const std::filesystem::path file =
-        keep && *keep ? std::filesystem::path(keep) / (name + "_" + GetParam() + ".png")
-                      : std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+        keep && *keep
+            ? std::filesystem::path(keep) / (name + "_" + GetParam() + ".png")
+            : std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     if (!(keep && *keep)) std::filesystem::remove(file);
   }
   void Give(CurrencyName currency, float amount) {
-    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)), amount);
+    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)),
+                                   amount);
     CurrencyManager::SyncTheDisplayCurrencyToTrue(currency);
   }
   void ShowAndLook(ui::UIPanel& panel, std::vector<std::any> args, const std::string& path) {
@@ -142,7 +142,8 @@ TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
               "RedeemedListPanelPayPal");
   ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal), {},
               "RedeemCashNotEnoughPanelPayPal");
-  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon), {}, "RedeemRulesPanelAmazon");
+  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon), {},
+              "RedeemRulesPanelAmazon");
   WaitingPanel::Panel().Show();
   Step(0.3);
   Shot("WaitingPanel");
@@ -158,7 +159,8 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Step(0.7);
   ui::RdmReusePanelManager::GetPanel<RdmWalletDetailPanel>(CurrencyName::PayPal).Hide();
   Step(0.7);
-  for (CurrencyName c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12}) Give(c, 99999.99f);
+  for (CurrencyName c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12})
+    Give(c, 99999.99f);
   Step(0.2);
   for (const char* name : {"Amazon", "iPhone12"}) {
     engine::GameObject* label = hud->FindChild(std::string(name) + "Holder/" + name + "Label");

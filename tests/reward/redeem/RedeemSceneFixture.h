@@ -13,10 +13,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "platform/notifications/LocalDateTime.h"
-#include "reward/redeem/RdmTimeManager.h"
-#include "sdk/orvel/AttributionHelper.h"
 #include "reward/daily/DailyComponents.h"
+#include "reward/redeem/RdmTimeManager.h"
 #include "reward/redeem/RewardRedeemComponents.h"
+#include "sdk/orvel/AttributionHelper.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
 
 namespace reward::testing {
@@ -53,7 +53,8 @@ class RedeemSceneFixture : public RewardSceneFixture {
     taskManagers = engine::Instantiate(*content->LoadPrefab("prefabs/reward/TaskManagers"), nullptr);
     ASSERT_NE(taskManagers, nullptr);
     const std::string config = engine::crypto::EncryptToBase64(kRedeemConfig, kKey).bytes;
-    transport->responder = [this, config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
+    transport->responder = [this,
+                            config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
       if (r.url.ends_with("/mulitConfigV2")) return RdmNS::test::Answer200(config);
       if (r.url.ends_with("/timestamp")) {
         if (!serverMillis) return RdmNS::test::Refused();

@@ -185,7 +185,7 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Shot("hud_labels");
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest, ::testing::Values("etext", "artext", "jtext"));
+INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest, ::testing::Values("etext", "artext", "jtext", "rtext", "gtext", "thtext", "hitext"));
 
 }  // namespace
 }  // namespace reward::testing

@@ -185,7 +185,54 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Shot("hud_labels");
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest, ::testing::Values("etext", "artext", "jtext", "rtext", "gtext", "thtext", "hitext"));
+INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest,
+                         ::testing::Values("etext", "artext", "jtext", "rtext", "gtext", "thtext", "hitext"));
+
+}  // namespace
+}  // namespace reward::testing
+
+namespace reward::testing {
+namespace {
+
+// The entry strip on other screen shapes: below the layout on long screens, smaller on
+// squarer ones.
+struct Shape {
+  int width, height;
+  float drop, scale;
+};
+
+class EntryCentreShapeTest : public RedeemSceneFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void BeforePanels() override {
+    engine::RenderOptions o;
+    o.headless = true;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
+    engine::InstallUi(d.engine);
+    canvas->AddComponent<engine::Canvas>();
+    RedeemSceneFixture::BeforePanels();
+  }
+};
+
+TEST_P(EntryCentreShapeTest, EntryButtonsFollowTheScreenRatio) {
+  std::map<std::string, float> layoutY;
+  for (const char* name : {"PayPalCardEntryBtn", "AmazonCardEntryBtn", "TaskEntryBtn"})
+    layoutY[name] = Find(std::string("RdmEntryCenterPanel/") + name)->GetRectTransform()->anchoredPosition.y;
+  OpenThroughBridge();
+  Step(0.2);
+  ASSERT_TRUE(Shown("RdmEntryCenterPanel"));
+  EXPECT_FLOAT_EQ(Find("RdmEntryCenterPanel")->GetRectTransform()->anchoredPosition.y, 251.0f);
+  for (const auto& [name, y] : layoutY) {
+    const engine::RectTransform* rect = Find(std::string("RdmEntryCenterPanel/") + name)->GetRectTransform();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, y - GetParam().drop) << name;
+    EXPECT_FLOAT_EQ(rect->LocalScale().x, GetParam().scale) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EntryCentreShapeTest,
+                         ::testing::Values(Shape{1080, 2400, 80.0f, 1.0f}, Shape{1080, 1920, 0.0f, 1.0f},
+                                           Shape{1536, 2048, 0.0f, 0.9f}));
 
 }  // namespace
 }  // namespace reward::testing

@@ -21,7 +21,8 @@ CardSubTaskProgressUI& CardSubTaskProgressUI::Init(const RdmTask& task) {
 CardSubTaskProgressUI& CardSubTaskProgressUI::UpdateInfo() {
   SetText(desText.Get(), _rdmTask.Description());
   SetText(progressPercentText.Get(), _rdmTask.ProgressDesText());
-  if (engine::Image* fill = progressFill.Get()) fill->fillAmount = std::clamp(_rdmTask.ProgressPercent(), 0.0f, 1.0f);
+  if (engine::Image* fill = progressFill.Get())
+    fill->fillAmount = std::clamp(_rdmTask.ProgressPercent(), 0.0f, 1.0f);
   return *this;
 }
 

@@ -34,7 +34,8 @@ void RdmEntryCenterPanelComponents::Awake() {
 
 void RdmEntryCenterPanel::Register(engine::TypeBuilder<RdmEntryCenterPanel>& t) {
   t.Base<ui::UIPanel>();
-  t.Field("entryButtons", &RdmEntryCenterPanel::entryButtons).Field("entryBtn", &RdmEntryCenterPanel::entryBtn);
+  t.Field("entryButtons", &RdmEntryCenterPanel::entryButtons)
+      .Field("entryBtn", &RdmEntryCenterPanel::entryBtn);
 }
 
 void RdmEntryCenterPanel::BindButtonEvent() {
@@ -52,7 +53,8 @@ void RdmEntryCenterPanel::Awake() {
     if (ratio < kShortScreenRatio) rect->SetLocalScale({0.9f, 0.9f, 1});
   }
   auto pieces = [h = engine::Handle<RdmEntryCenterPanel>(this)](float value) {
-    if (RdmEntryCenterPanel* p = h.Get()) SetText(p->PrizePuzzleCountText(), CurrencyManager::CovertToDisplayString(value));
+    if (RdmEntryCenterPanel* p = h.Get())
+      SetText(p->PrizePuzzleCountText(), CurrencyManager::CovertToDisplayString(value));
   };
   CurrencyManager::OnCoinChanged(pieces, ui::CurrencyName::iPhone12);
 }
@@ -60,7 +62,8 @@ void RdmEntryCenterPanel::Awake() {
 void RdmEntryCenterPanel::Start() {
   const Hooks& hooks = GetHooks();
   if (hooks.prizeMode && hooks.prizeMode() == 3) ShowWidget(PrizePuzzleCountText(), false);
-  if (engine::Prefs::Shared().GetInt(SinglePrizeRedeemStatePrefKey, 0) == 1) ShowWidget(PrizeEntryBtnBtn.Get(), false);
+  if (engine::Prefs::Shared().GetInt(SinglePrizeRedeemStatePrefKey, 0) == 1)
+    ShowWidget(PrizeEntryBtnBtn.Get(), false);
   if (engine::RectTransform* rect = entryBtn.Get()) rect->anchoredPosition.y = kEntryBtnY;
 }
 
@@ -70,7 +73,9 @@ void RdmEntryCenterPanel::LShow() {
   Refresh();
 }
 
-void RdmEntryCenterPanel::Update() { Refresh(); }
+void RdmEntryCenterPanel::Update() {
+  Refresh();
+}
 
 void RdmEntryCenterPanel::Refresh() {
   const Hooks& hooks = GetHooks();

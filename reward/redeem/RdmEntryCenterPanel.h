@@ -27,7 +27,8 @@ namespace reward {
 
 class RdmEntryCenterPanelComponents : public ui::UIPanel, public ui::IUIPanelComponents {
  public:
-  engine::Handle<engine::Button> PayPalCardEntryBtnBtn, AmazonCardEntryBtnBtn, PrizeEntryBtnBtn, TaskEntryBtnBtn;
+  engine::Handle<engine::Button> PayPalCardEntryBtnBtn, AmazonCardEntryBtnBtn, PrizeEntryBtnBtn,
+      TaskEntryBtnBtn;
   engine::Text* PayPalBalanceText() { return _payPalBalance.Get(*this); }
   engine::Text* AmazonBalanceText() { return _amazonBalance.Get(*this); }
   engine::Text* PrizePuzzleCountText() { return _puzzleCount.Get(*this); }
@@ -48,7 +49,8 @@ class RdmEntryCenterPanelComponents : public ui::UIPanel, public ui::IUIPanelCom
   ui::ChildWidget<engine::Text> _taskText{"TaskEntryBtn/TaskEntryBtnText"};
 };
 
-class RdmEntryCenterPanel : public RdmEntryCenterPanelComponents, public ui::RegisteredPanel<RdmEntryCenterPanel> {
+class RdmEntryCenterPanel : public RdmEntryCenterPanelComponents,
+                            public ui::RegisteredPanel<RdmEntryCenterPanel> {
  public:
   static constexpr const char* SinglePrizeRedeemStatePrefKey = "SinglePrizeRedeemStatePrefKey";
 

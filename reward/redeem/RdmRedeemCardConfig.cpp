@@ -38,10 +38,13 @@ const RdmNS::RdmItem* RdmRedeemCardConfig::Item() const {
 }
 
 std::string RdmRedeemCardConfig::RedeemedKey() const {
-  return std::string(RedeemStatusPrevStr) + std::string(ui::CurrencyNameText(currencyName)) + std::to_string(itemIndex);
+  return std::string(RedeemStatusPrevStr) + std::string(ui::CurrencyNameText(currencyName)) +
+         std::to_string(itemIndex);
 }
 
-bool RdmRedeemCardConfig::IsRedeemed() const { return engine::Prefs::Shared().GetInt(RedeemedKey(), 0) == 1; }
+bool RdmRedeemCardConfig::IsRedeemed() const {
+  return engine::Prefs::Shared().GetInt(RedeemedKey(), 0) == 1;
+}
 
 void RdmRedeemCardConfig::SetToRedeemed() const {
   engine::Prefs& prefs = engine::Prefs::Shared();
@@ -57,8 +60,8 @@ RdmTask RdmRedeemCardConfig::DefaultTask() const {
   task.currencyName = currencyName;
   const RdmNS::RdmItem* item = Item();
   task.targetCount = item ? static_cast<int>(std::trunc(item->value)) : 0;
-  task.currentCount = IsRedeemed() ? task.targetCount
-                                   : static_cast<int>(std::trunc(CurrencyManager::GetCash(currencyName)));
+  task.currentCount =
+      IsRedeemed() ? task.targetCount : static_cast<int>(std::trunc(CurrencyManager::GetCash(currencyName)));
   return task;
 }
 
@@ -116,7 +119,8 @@ void RdmRedeemCardConfigManager::OnDestroy() {
   if (Instance.Get() == this) Instance = nullptr;
 }
 
-const RdmRedeemCardConfig* RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(ui::CurrencyName currency, int index) {
+const RdmRedeemCardConfig* RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(ui::CurrencyName currency,
+                                                                              int index) {
   RdmRedeemCardConfigManager* manager = Instance.Get();
   if (!manager) return nullptr;
   auto byCurrency = manager->_rdmRedeemCardConfigDict.find(currency);
@@ -141,7 +145,8 @@ void RdmRedeemCardConfigManager::UpdateTaskTarget(ui::CurrencyName currency) {
       const RdmTaskType type = TaskTypeOfCondition(condition.name.value_or(""));
       for (const RdmTaskConfig& sub : card->taskGroupConfig.subTaskConfigs)
         if (sub.type == type)
-          if (RdmTask* task = RdmTaskManager::GetTask(sub.id)) task->targetCount = static_cast<int>(condition.value);
+          if (RdmTask* task = RdmTaskManager::GetTask(sub.id))
+            task->targetCount = static_cast<int>(condition.value);
     }
   }
 }

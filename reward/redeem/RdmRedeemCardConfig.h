@@ -11,8 +11,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "reward/tasks/RdmTaskConfig.h"
 #include "reward/tasks/RdmTask.h"
+#include "reward/tasks/RdmTaskConfig.h"
 #include "sdk/rdm/RdmConfig.h"
 #include "ui/CurrencyName.h"
 

@@ -12,7 +12,9 @@ engine::Handle<RdmRedeemManager> RdmRedeemManager::Instance;
 
 void RdmRedeemManager::Register(engine::TypeBuilder<RdmRedeemManager>&) {}
 
-void RdmRedeemManager::Awake() { Instance = this; }
+void RdmRedeemManager::Awake() {
+  Instance = this;
+}
 
 void RdmRedeemManager::Start() {
   LoadAddressFromLocal();
@@ -46,7 +48,8 @@ void RdmRedeemManager::LoadAccountsFromLocal() {
     if (std::optional<std::vector<RedeemAccount>> stored = AccountsFromJson(text, &skipped)) {
       _redeemAccounts = std::move(*stored);
       if (skipped > 0)
-        engine::Log::Warning("RdmRedeemManager: " + std::to_string(skipped) + " stored account(s) name no currency");
+        engine::Log::Warning("RdmRedeemManager: " + std::to_string(skipped) +
+                             " stored account(s) name no currency");
     } else {
       engine::Log::Warning(std::string("RdmRedeemManager: the stored ") + AccountsJsonPrefKey +
                            " is not a JSON list; empty accounts replace it");
@@ -70,7 +73,8 @@ void RdmRedeemManager::LoadAccountsFromLocal() {
 void RdmRedeemManager::Reindex() {
   _redeemAccountDict.clear();
   // A currency listed twice keeps its first account, as the lookup always did.
-  for (size_t i = 0; i < _redeemAccounts.size(); ++i) _redeemAccountDict.emplace(_redeemAccounts[i].currencyName, i);
+  for (size_t i = 0; i < _redeemAccounts.size(); ++i)
+    _redeemAccountDict.emplace(_redeemAccounts[i].currencyName, i);
 }
 
 RedeemAccount& RdmRedeemManager::GetAccount(ui::CurrencyName currency) {
@@ -82,16 +86,17 @@ RedeemAccount& RdmRedeemManager::GetAccount(ui::CurrencyName currency) {
   return _redeemAccounts[it->second];
 }
 
-void RdmRedeemManager::SetAccount(ui::CurrencyName currency, const std::string& account, const std::string& email) {
+void RdmRedeemManager::SetAccount(ui::CurrencyName currency, const std::string& account,
+                                  const std::string& email) {
   RedeemAccount& stored = GetAccount(currency);
   stored.account = account;
   stored.email = email;
   SaveAccountsToLocal();
 }
 
-void RdmRedeemManager::SetAddress(const std::string& name, const std::string& phoneNumber, const std::string& email,
-                                  const std::string& addressLine1, const std::string& addressLine2,
-                                  const std::string& city) {
+void RdmRedeemManager::SetAddress(const std::string& name, const std::string& phoneNumber,
+                                  const std::string& email, const std::string& addressLine1,
+                                  const std::string& addressLine2, const std::string& city) {
   _address = RedeemAddress{name, phoneNumber, email, addressLine1, addressLine2, city};
   SaveAddress();
 }
@@ -109,7 +114,8 @@ void RdmRedeemManager::SaveAddress() {
 }
 
 void RdmRedeemManager::SubmitRedeemRequest(const RedeemAccount& account, const RdmNS::RdmItem& item,
-                                           RdmNS::ReviewSuccessDelegate success, RdmNS::ReviewFailDelegate fail) {
+                                           RdmNS::ReviewSuccessDelegate success,
+                                           RdmNS::ReviewFailDelegate fail) {
   if (RdmNS::RdmApi::GetRdmStatus() != RdmNS::RdmStatus::RDM_OPEN) {
     if (fail) fail(-1, "the reward mode is not open");
     return;

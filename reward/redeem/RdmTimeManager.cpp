@@ -9,9 +9,9 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/TypeBuilder.h"
-#include "sdk/rdm/RdmBase.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "reward/tasks/TaskDateTime.h"
+#include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmSdk.h"
 
 namespace reward {
@@ -55,20 +55,30 @@ RdmTimeManager::TimePoint RdmTimeManager::NowTime() {
   return s.started ? s.now : FromLocal(platform::LocalClock::Now());
 }
 
-platform::LocalDateTime RdmTimeManager::NowLocal() { return ToLocal(NowTime()); }
+platform::LocalDateTime RdmTimeManager::NowLocal() {
+  return ToLocal(NowTime());
+}
 
-bool RdmTimeManager::HasServerTime() { return State().serverTime; }
+bool RdmTimeManager::HasServerTime() {
+  return State().serverTime;
+}
 
 bool RdmTimeManager::IsReachTargetTime() {
   const ClockState& s = State();
   return !s.target || SecondsBetween(NowLocal(), *s.target) <= 0;
 }
 
-const std::string& RdmTimeManager::RemainToTargetTimeStr() { return State().remainText; }
+const std::string& RdmTimeManager::RemainToTargetTimeStr() {
+  return State().remainText;
+}
 
-void RdmTimeManager::SkipToTargetTime() { StoreTarget(platform::LocalClock::Now()); }
+void RdmTimeManager::SkipToTargetTime() {
+  StoreTarget(platform::LocalClock::Now());
+}
 
-void RdmTimeManager::ResetForTests() { State() = ClockState{}; }
+void RdmTimeManager::ResetForTests() {
+  State() = ClockState{};
+}
 
 void RdmTimeManager::Awake() {
   Instance = this;
@@ -80,14 +90,17 @@ void RdmTimeManager::Awake() {
   s.retryIn = -1.0f;
   const std::string stored = engine::Prefs::Shared().GetString(TargetTimePrefKey, "");
   s.target = stored.empty() ? std::nullopt : ParseTaskDateTime(stored);
-  if (!stored.empty() && !s.target) engine::Log::Error("RdmTimeManager: unreadable " + std::string(TargetTimePrefKey));
+  if (!stored.empty() && !s.target)
+    engine::Log::Error("RdmTimeManager: unreadable " + std::string(TargetTimePrefKey));
   // Not stored until a time is known from the service.
   if (!s.target) s.target = ToLocal(s.now).AddDays(1);
   // New delivery orders take their deadline from this clock.
   RdmTaskManager::SetOrderClock([] { return NowLocal(); });
 }
 
-void RdmTimeManager::Start() { GetNowTime(); }
+void RdmTimeManager::Start() {
+  GetNowTime();
+}
 
 void RdmTimeManager::OnApplicationFocus(bool hasFocus) {
   if (hasFocus) GetNowTime();

@@ -23,9 +23,12 @@ constexpr float kTallScreenRatio = 1.4f;
 
 std::string TitleOf(ui::CurrencyName currency) {
   switch (currency) {
-    case ui::CurrencyName::PayPal: return RedeemText("Wallet.Title.PayPal", "CASH WALLET");
-    case ui::CurrencyName::Amazon: return RedeemText("Wallet.Title.Amazon", "GIFT CARD WALLET");
-    case ui::CurrencyName::iPhone12: return RedeemText("Wallet.Title.iPhone12", "PUZZLE PIECES");
+    case ui::CurrencyName::PayPal:
+      return RedeemText("Wallet.Title.PayPal", "CASH WALLET");
+    case ui::CurrencyName::Amazon:
+      return RedeemText("Wallet.Title.Amazon", "GIFT CARD WALLET");
+    case ui::CurrencyName::iPhone12:
+      return RedeemText("Wallet.Title.iPhone12", "PUZZLE PIECES");
   }
   return {};
 }
@@ -164,7 +167,8 @@ void RdmWalletDetailPanel::LHide() {
     if (RdmWalletDetailPanel* p = self.Get()) p->UIPanel::LHide();
   };
   const engine::ObjectHandle link(this);
-  if (engine::Image* black = BlackImg()) _fade = engine::tween::Fade(*black, 0.0f, kFadeSeconds)->SetLink(link);
+  if (engine::Image* black = BlackImg())
+    _fade = engine::tween::Fade(*black, 0.0f, kFadeSeconds)->SetLink(link);
   engine::Image* back = BackImg();
   if (!back) {
     closed();

@@ -26,7 +26,9 @@ void RdmWalletEntryBtn::Awake() {
   });
 }
 
-void RdmWalletEntryBtn::OnClick() { ShowWallet(currencyName); }
+void RdmWalletEntryBtn::OnClick() {
+  ShowWallet(currencyName);
+}
 
 bool RdmWalletEntryBtn::ShowWallet(ui::CurrencyName currency) {
   try {

@@ -49,12 +49,15 @@ std::string TrimWhiteSpace(const std::string& text) {
   return std::string(s);
 }
 
-bool RedeemAccount::IsFilled() const { return !TrimWhiteSpace(account).empty() && !TrimWhiteSpace(email).empty(); }
+bool RedeemAccount::IsFilled() const {
+  return !TrimWhiteSpace(account).empty() && !TrimWhiteSpace(email).empty();
+}
 
 std::string AccountsToJson(const std::vector<RedeemAccount>& accounts) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const RedeemAccount& a : accounts)
-    list.push_back({{"currencyName", static_cast<int>(a.currencyName)}, {"account", a.account}, {"email", a.email}});
+    list.push_back(
+        {{"currencyName", static_cast<int>(a.currencyName)}, {"account", a.account}, {"email", a.email}});
   return list.dump(-1, ' ', false, kReplaceInvalid);
 }
 

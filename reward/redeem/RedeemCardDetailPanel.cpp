@@ -1,9 +1,8 @@
 #include "reward/redeem/RedeemCardDetailPanel.h"
 
 #include "engine/core/Log.h"
-#include "engine/prefs/Prefs.h"
-#include "sdk/rdm/RdmApi.h"
 #include "engine/core/Transform.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
@@ -18,6 +17,7 @@
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/redeem/WaitingPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "sdk/rdm/RdmApi.h"
 
 namespace reward {
 
@@ -95,7 +95,8 @@ void RedeemCardDetailPanel::LShow() {
     for (engine::GameObject* go : old) engine::DestroyImmediate(go);
     auto addRow = [&](const RdmTask& task) {
       engine::GameObject* original = rowTemplate.Get();
-      engine::GameObject* copy = original ? engine::Instantiate(*original, &layout->GetGameObject()) : nullptr;
+      engine::GameObject* copy =
+          original ? engine::Instantiate(*original, &layout->GetGameObject()) : nullptr;
       CardSubTaskProgressUI* row = copy ? copy->GetComponent<CardSubTaskProgressUI>() : nullptr;
       if (!row) {
         engine::Log::Error("Card detail panel: the row template has no CardSubTaskProgressUI");
@@ -120,8 +121,9 @@ void RedeemCardDetailPanel::LShow() {
       }
       conditions = static_cast<int>(_cardConfig->taskGroupConfig.subTaskConfigs.size()) + 1;
     }
-    SetText(PanelDetailText(), RedeemText("CardDetail.Conditions", "Withdraw cash after meeting {0} condtions.",
-                                          {std::to_string(conditions)}));
+    SetText(PanelDetailText(),
+            RedeemText("CardDetail.Conditions", "Withdraw cash after meeting {0} condtions.",
+                       {std::to_string(conditions)}));
   }
   _relayoutIn = 1;
   UpdateRedeemInfo();
@@ -143,7 +145,8 @@ void RedeemCardDetailPanel::UpdateRedeemInfo() {
 }
 
 void RedeemCardDetailPanel::OnRedeemBtnBtnClick() {
-  if (!isShowIng || _submitting || !_cardConfig || !_cardConfig->IsComplete() || _cardConfig->IsRedeemed()) return;
+  if (!isShowIng || _submitting || !_cardConfig || !_cardConfig->IsComplete() || _cardConfig->IsRedeemed())
+    return;
   const ui::CurrencyName currency = CurrencyOf(_rdmItem, _cardConfig->currencyName);
   engine::Handle<RedeemCardDetailPanel> self(this);
   try {
@@ -194,7 +197,8 @@ void RedeemCardDetailPanel::Fail(int64_t code, const std::string& message) {
   UpdateRedeemInfo();
   ShowWaiting(false);
   try {
-    SubmitResultPanel::ShowPanel({CurrencyOf(_rdmItem, ui::CurrencyName::PayPal), SubmitResultType::SubmitFailed});
+    SubmitResultPanel::ShowPanel(
+        {CurrencyOf(_rdmItem, ui::CurrencyName::PayPal), SubmitResultType::SubmitFailed});
   } catch (const ui::MissingPanelError&) {
   }
 }

@@ -9,9 +9,9 @@
 #include "reward/redeem/RdmRedeemCardConfig.h"
 #include "reward/redeem/RdmRedeemManager.h"
 #include "reward/redeem/RdmTimeManager.h"
+#include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemText.h"
-#include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/redeem/WaitingPanel.h"
@@ -82,8 +82,8 @@ RedeemCardUI& RedeemCardUI::InitCard(const RdmNS::RdmItem& item, ui::CurrencyNam
   _index = index;
   _cardConfig = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(currency, index);
   if (!_cardConfig)
-    engine::Log::Error("Redeem card: no card record for " + std::string(ui::CurrencyNameText(currency)) + " item " +
-                       std::to_string(index));
+    engine::Log::Error("Redeem card: no card record for " + std::string(ui::CurrencyNameText(currency)) +
+                       " item " + std::to_string(index));
   RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
   _hasOrder = GetCountDownTaskState() == 1 && tasks;
   if (_hasOrder) tasks->GetActiveOrderTask(_currency, _index);  // fetched, or created when none is stored
@@ -112,8 +112,9 @@ RedeemCardUI& RedeemCardUI::UpdateInfo() {
     ShowWidget(button.Get(), false);
     ShowWidget(successRedeemText.Get(), true);
     const std::string id = engine::Prefs::Shared().GetString(_cardConfig->RedeemedKey() + "RequestId", "");
-    SetText(successRedeemText.Get(), id.empty() ? RedeemText("Card.Redeemed", "REDEEMED")
-                                                : RedeemText("Card.RedeemedWithId", "REDEEMED\nID:{0}", {id}));
+    SetText(successRedeemText.Get(), id.empty()
+                                         ? RedeemText("Card.Redeemed", "REDEEMED")
+                                         : RedeemText("Card.RedeemedWithId", "REDEEMED\nID:{0}", {id}));
     return *this;
   }
   ShowWidget(button.Get(), true);
@@ -145,7 +146,9 @@ void RedeemCardUI::OnRedeemClick() {
       if (_orderSendFailed && !_orderSubmitting) SubmitCompletedOrder();
       return;
     }
-    if (!_cardConfig || !_cardConfig->IsCashComplete() || !_cardConfig->IsFunded() || _cardConfig->IsRedeemed()) return;
+    if (!_cardConfig || !_cardConfig->IsCashComplete() || !_cardConfig->IsFunded() ||
+        _cardConfig->IsRedeemed())
+      return;
     engine::Handle<RedeemCardUI> self(this);
     try {
       SubmitAccountInfoPanel::ShowPanel({currency}).OnPanelHide([self, currency](const std::any& result) {
@@ -176,12 +179,13 @@ void RedeemCardUI::SetHeld(bool held) const {
   prefs.Save();
 }
 
-bool RedeemCardUI::IsHeld() const { return engine::Prefs::Shared().GetInt(HeldKey(), 0) == 1; }
+bool RedeemCardUI::IsHeld() const {
+  return engine::Prefs::Shared().GetInt(HeldKey(), 0) == 1;
+}
 
 void RedeemCardUI::MoveTrueBalance(float amount) const {
-  RdmNS::CanShowResult result =
-      RdmSdkManager::GetCanShowResult(_currency, _currency == ui::CurrencyName::Amazon ? RdmEventName::FlyAm
-                                                                                       : RdmEventName::FlyPP);
+  RdmNS::CanShowResult result = RdmSdkManager::GetCanShowResult(
+      _currency, _currency == ui::CurrencyName::Amazon ? RdmEventName::FlyAm : RdmEventName::FlyPP);
   result.value = amount;
   result.currency = std::string(ui::CurrencyNameText(_currency));
   CurrencyManager::AddTrueCurrency(result);
@@ -220,24 +224,28 @@ void RedeemCardUI::Update() {
   if (!task) return;
   bool timedOut = false;
   const std::optional<platform::LocalDateTime> deadline = task->TargetTime();
-  const std::string remain = RdmTimeManager::RemainText(deadline.value_or(RdmTimeManager::NowLocal()), &timedOut);
+  const std::string remain =
+      RdmTimeManager::RemainText(deadline.value_or(RdmTimeManager::NowLocal()), &timedOut);
   const int target = task->TargetCount();
   const int count = task->currentCount;
   SetText(orderDeliveryTimeText.Get(),
           RedeemText("Card.OrderTime", "Order Delivery Time: <color=#FF5B00>{0}</color>", {remain}));
   if (count >= target) {
     if (_orderSubmitting)
-      SetText(orderDeliveryDesText.Get(), RedeemText("Card.OrderSending", "Order complete: sending your redeem request..."));
+      SetText(orderDeliveryDesText.Get(),
+              RedeemText("Card.OrderSending", "Order complete: sending your redeem request..."));
     else if (_orderSendFailed)
       SetText(orderDeliveryDesText.Get(),
               RedeemText("Card.OrderRetry", "Order complete, but the server is not responding. Tap RETRY."));
   } else {
-    SetText(orderDeliveryDesText.Get(), RedeemText("Card.OrderDes", "You Must Watch {0} videos to activate order",
-                                                   {std::to_string(target)}));
+    SetText(
+        orderDeliveryDesText.Get(),
+        RedeemText("Card.OrderDes", "You Must Watch {0} videos to activate order", {std::to_string(target)}));
   }
   SetText(progressFillText.Get(), std::to_string(count) + "/" + std::to_string(target));
   if (engine::Image* fill = taskProgressFillImage.Get())
-    fill->fillAmount = target > 0 ? std::min(1.0f, static_cast<float>(count) / static_cast<float>(target)) : 1.0f;
+    fill->fillAmount =
+        target > 0 ? std::min(1.0f, static_cast<float>(count) / static_cast<float>(target)) : 1.0f;
 
   if (count >= target) {
     // The target test comes first: an order completed in the frame its deadline passes is kept.
@@ -245,7 +253,8 @@ void RedeemCardUI::Update() {
     return;
   }
   if (timedOut || !deadline) {
-    if (!deadline) engine::Log::Error("Redeem card: unreadable order deadline \"" + task->targetTimeStr + "\"");
+    if (!deadline)
+      engine::Log::Error("Redeem card: unreadable order deadline \"" + task->targetTimeStr + "\"");
     CloseOrder();
     if (IsHeld()) MoveTrueBalance(_item.value);
     SetHeld(false);
@@ -295,7 +304,8 @@ void RedeemCardUI::OrderAccepted(const std::string& requestId) {
 }
 
 void RedeemCardUI::OrderNotAccepted(int64_t code, const std::string& message) {
-  engine::Log::Info("Redeem card: the completed order was not accepted (" + std::to_string(code) + ") " + message);
+  engine::Log::Info("Redeem card: the completed order was not accepted (" + std::to_string(code) + ") " +
+                    message);
   _orderSubmitting = false;
   _orderSendFailed = true;
   MoveTrueBalance(-_item.value);  // held again until the request goes through

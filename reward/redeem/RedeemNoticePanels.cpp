@@ -27,7 +27,9 @@ void RedeemNoticePanel::LHide() {
   });
 }
 
-void RedeemCashNotEnoughPanel::Register(engine::TypeBuilder<RedeemCashNotEnoughPanel>& t) { t.Base<ui::UIPanel>(); }
+void RedeemCashNotEnoughPanel::Register(engine::TypeBuilder<RedeemCashNotEnoughPanel>& t) {
+  t.Base<ui::UIPanel>();
+}
 
 void RedeemCashNotEnoughPanel::FillTexts() {
   SetText(TitleText(), RedeemText("Redeem.Notice.Title", "NOTICE"));
@@ -37,19 +39,23 @@ void RedeemCashNotEnoughPanel::FillTexts() {
     SetText(ok->GetComponent<engine::Text>(), RedeemText("Redeem.Result.Ok", "OK"));
 }
 
-void RedeemRulesPanel::Register(engine::TypeBuilder<RedeemRulesPanel>& t) { t.Base<ui::UIPanel>(); }
+void RedeemRulesPanel::Register(engine::TypeBuilder<RedeemRulesPanel>& t) {
+  t.Base<ui::UIPanel>();
+}
 
 void RedeemRulesPanel::FillTexts() {
   SetText(TitleText(), RedeemText("Redeem.Rules.Title", "RULES"));
   // The non-breaking spaces after "reward" and "be" and the CR LF breaks are part of the text.
-  SetText(DesText(),
-          RedeemText("Redeem.Rules.Text",
-                     "1. Cash reward\u00A0will be\u00A0obtained when assigned level passed.\r\n\r\n"
-                     "2. Cash reward will continue to accumulate, and can be cashed out or exchange Amazon Gift Card "
-                     "when the total cash reward balance reaches {0} USD.\r\n\r\n"
-                     "3. The cash reward can be cashed out by PayPal or exchange Amazon Gift Card after it reaches "
-                     "the cash-out standard.",
-                     {RdmSdkManager::PPCashOutValue()}));
+  SetText(
+      DesText(),
+      RedeemText(
+          "Redeem.Rules.Text",
+          "1. Cash reward\u00A0will be\u00A0obtained when assigned level passed.\r\n\r\n"
+          "2. Cash reward will continue to accumulate, and can be cashed out or exchange Amazon Gift Card "
+          "when the total cash reward balance reaches {0} USD.\r\n\r\n"
+          "3. The cash reward can be cashed out by PayPal or exchange Amazon Gift Card after it reaches "
+          "the cash-out standard.",
+          {RdmSdkManager::PPCashOutValue()}));
 }
 
 }  // namespace reward

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/shell/UiText.h"
+
 namespace reward {
 
 std::string FormatText(const std::string& pattern, std::initializer_list<std::string> args) {
@@ -29,19 +31,11 @@ std::string FormatText(const std::string& pattern, std::initializer_list<std::st
   return out;
 }
 
-namespace {
-RedeemTextSource& Source() {
-  static RedeemTextSource source;
-  return source;
-}
-}  // namespace
-
-void SetRedeemTextSource(RedeemTextSource source) { Source() = std::move(source); }
-
 std::string RedeemText(const char* key, const char* english, std::initializer_list<std::string> args) {
-  if (const RedeemTextSource& source = Source())
-    if (std::optional<std::string> text = source(key)) return FormatText(*text, args);
-  return FormatText(english, args);
+  std::string text = game::UiText(key);
+  // A table that did not load answers with the key itself (logged there).
+  if (text == key) text = english;
+  return FormatText(text, args);
 }
 
 }  // namespace reward

@@ -4,23 +4,25 @@
 #include "engine/scene/TypeRegistry.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/collect/RdmSolutionDemoManager.h"
-#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/CardSubTaskProgressUI.h"
 #include "reward/redeem/MockRedeemedCustomerManager.h"
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmRedeemCardConfig.h"
 #include "reward/redeem/RdmRedeemManager.h"
+#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/RdmTimeManager.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RdmWalletEntryBtn.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
+#include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/redeem/WaitingPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskCenterPanel.h"
 #include "reward/tasks/TaskComponents.h"
 #include "ui/PanelComponents.h"
 
@@ -43,23 +45,26 @@ void RegisterRewardRedeemComponents() {
   hooks.showRewardEntryCentre = &ShowEntryCentre;
   hooks.showWalletPanel = &RdmWalletEntryBtn::ShowWallet;
   RdmSolutionDemoManager::Hooks& test = RdmSolutionDemoManager::GetHooks();
-  auto add = [](RdmTaskType type) {
-    return [type](int count) {
-      if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(type, count);
-    };
-  };
-  test.addPassLevel = add(RdmTaskType::PassLevel);
-  test.addActiveDay = add(RdmTaskType::ActiveDay);
-  test.addWatchVideo = add(RdmTaskType::WatchVideo);
   test.skipToTargetTime = &RdmTimeManager::SkipToTargetTime;
+  RdmEntryCenterPanel::Hooks& entry = RdmEntryCenterPanel::GetHooks();
+  entry.showTaskCentre = &TaskCenterPanel::Open;
+  // A badge while one of today's tasks is done and its reward not yet collected.
+  entry.taskBadge = [] {
+    RdmTaskManager* tasks = RdmTaskManager::Instance.Get();
+    if (!tasks) return false;
+    for (RdmTask* task : tasks->DailyTaskList())
+      if (task && !task->isClaimed && task->IsCompleted()) return true;
+    return false;
+  };
   if (engine::TypeRegistry::Instance().Find(typeid(RdmRedeemManager))) return;
   if (!engine::TypeRegistry::Instance().Find(typeid(RdmTaskManager))) RegisterTaskComponents();
   ui::RegisterPanelComponents();
-  engine::RegisterEnum<SubmitResultType>("SubmitResultType", {{"EmailError", SubmitResultType::EmailError},
-                                                              {"AccountError", SubmitResultType::AccountError},
-                                                              {"SubmitSuccess", SubmitResultType::SubmitSuccess},
-                                                              {"SubmitFailed", SubmitResultType::SubmitFailed},
-                                                              {"AddressError", SubmitResultType::AddressError}});
+  engine::RegisterEnum<SubmitResultType>("SubmitResultType",
+                                         {{"EmailError", SubmitResultType::EmailError},
+                                          {"AccountError", SubmitResultType::AccountError},
+                                          {"SubmitSuccess", SubmitResultType::SubmitSuccess},
+                                          {"SubmitFailed", SubmitResultType::SubmitFailed},
+                                          {"AddressError", SubmitResultType::AddressError}});
   engine::RegisterType<RdmRedeemManager>("RdmRedeemManager");
   engine::RegisterType<RdmTimeManager>("RdmTimeManager");
   engine::RegisterType<MockRedeemedCustomerManager>("MockRedeemedCustomerManager");
@@ -78,6 +83,8 @@ void RegisterRewardRedeemComponents() {
   engine::RegisterType<RdmWalletEntryBtn>("RdmWalletEntryBtn");
   engine::RegisterType<RdmEntryCenterPanel>("RdmEntryCenterPanel");
   engine::RegisterType<RdmTestPanelEntry>("RdmTestPanelEntry");
+  engine::RegisterType<RedeemCashNotEnoughPanel>("RedeemCashNotEnoughPanel");
+  engine::RegisterType<RedeemRulesPanel>("RedeemRulesPanel");
 }
 
 }  // namespace reward

@@ -55,10 +55,13 @@ void SubmitAccountInfoPanel::LShow() {
   if (!Args.empty())
     if (const auto* c = std::any_cast<ui::CurrencyName>(&Args[0])) _currencyName = *c;
   const bool paypal = _currencyName == ui::CurrencyName::PayPal;
-  SetText(DesText(), paypal ? RedeemText("Redeem.Account.PayPalDes", "Please enter your paypal account and email address.")
-                            : RedeemText("Redeem.Account.AmazonDes", "Please enter your amazon account and email address."));
-  SetText(AccountInputPlaceholderText(), paypal ? RedeemText("Redeem.Account.PayPalAccount", "Paypal Account")
-                                                : RedeemText("Redeem.Account.AmazonAccount", "Amazon Account"));
+  SetText(
+      DesText(),
+      paypal ? RedeemText("Redeem.Account.PayPalDes", "Please enter your paypal account and email address.")
+             : RedeemText("Redeem.Account.AmazonDes", "Please enter your amazon account and email address."));
+  SetText(AccountInputPlaceholderText(), paypal
+                                             ? RedeemText("Redeem.Account.PayPalAccount", "Paypal Account")
+                                             : RedeemText("Redeem.Account.AmazonAccount", "Amazon Account"));
   SetText(EmailInputPlaceholderText(), RedeemText("Redeem.Account.Email", "Email"));
   SetText(SubmitBtnTextText(), RedeemText("Redeem.Account.Submit", "SUBMIT"));
   const size_t style = paypal ? 0 : 1;
@@ -68,12 +71,14 @@ void SubmitAccountInfoPanel::LShow() {
   SetSprite(SubmitBtnImg(), StyleEntry(submitSprites, style));
   SetSprite(InputBackImg(), StyleEntry(inputBackSprites, style));
   for (engine::InputField* field : {accountInput.Get(), emailInput.Get()})
-    if (field) SetSprite(field->GetGameObject().GetComponent<engine::Image>(), StyleEntry(inputSprites, style));
+    if (field)
+      SetSprite(field->GetGameObject().GetComponent<engine::Image>(), StyleEntry(inputSprites, style));
   if (engine::Text* des = DesText()) des->color = StyleEntry(desTextColors, style, des->color);
 
   if (engine::Button* submit = SubmitBtnBtn.Get()) submit->interactable = true;
   RedeemAccount stored;
-  if (RdmRedeemManager* manager = RdmRedeemManager::Instance.Get()) stored = manager->GetAccount(_currencyName);
+  if (RdmRedeemManager* manager = RdmRedeemManager::Instance.Get())
+    stored = manager->GetAccount(_currencyName);
   const bool filled = stored.IsFilled();
   if (engine::InputField* field = accountInput.Get()) field->SetText(filled ? stored.account : "");
   if (engine::InputField* field = emailInput.Get()) field->SetText(filled ? stored.email : "");

@@ -15,7 +15,9 @@ namespace {
 // Screens less elongated than this get a smaller body (this panel has more rows than others).
 constexpr float kShortScreenRatio = 1.44f;
 
-std::string TextOf(const engine::Handle<engine::InputField>& field) { return field.Get() ? field->GetText() : ""; }
+std::string TextOf(const engine::Handle<engine::InputField>& field) {
+  return field.Get() ? field->GetText() : "";
+}
 }  // namespace
 
 void SubmitAddressInfoPanelComponents::Awake() {
@@ -93,7 +95,8 @@ void SubmitAddressInfoPanel::OnSubmitBtnBtnClick() {
   }
   if (RdmRedeemManager* manager = RdmRedeemManager::Instance.Get())
     manager->SetAddress(TextOf(NameInputInput), TextOf(PhoneNumberInputInput), TextOf(EmailInputInput),
-                        TextOf(AddressLine1InputInput), TextOf(AddressLine2InputInput), TextOf(CityInputInput));
+                        TextOf(AddressLine1InputInput), TextOf(AddressLine2InputInput),
+                        TextOf(CityInputInput));
   Hide(true);
 }
 

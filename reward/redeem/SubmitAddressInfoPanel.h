@@ -22,8 +22,8 @@ class SubmitAddressInfoPanelComponents : public ui::UIPanel, public ui::IUIPanel
  public:
   engine::Handle<engine::Button> SubmitBtnBtn;
   engine::Handle<engine::Button> CloseBtnBtn;
-  engine::Handle<engine::InputField> NameInputInput, PhoneNumberInputInput, EmailInputInput, AddressLine1InputInput,
-      AddressLine2InputInput, CityInputInput;
+  engine::Handle<engine::InputField> NameInputInput, PhoneNumberInputInput, EmailInputInput,
+      AddressLine1InputInput, AddressLine2InputInput, CityInputInput;
   engine::Image* BackImg() { return _backImg.Get(*this); }
   engine::Image* BlackImg() { return _blackImg.Get(*this); }
   engine::Text* TitleText() { return _titleText.Get(*this); }

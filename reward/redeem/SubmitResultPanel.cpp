@@ -23,7 +23,9 @@ void SubmitResultPanel::Register(engine::TypeBuilder<SubmitResultPanel>& t) {
       .Field("idTextColor", &SubmitResultPanel::idTextColor);
 }
 
-void SubmitResultPanel::BindButtonEvent() { OnClick(OkBtnBtn.Get(), this, &SubmitResultPanel::OnOkBtnBtnClick); }
+void SubmitResultPanel::BindButtonEvent() {
+  OnClick(OkBtnBtn.Get(), this, &SubmitResultPanel::OnOkBtnBtnClick);
+}
 
 void SubmitResultPanel::LShow() {
   UIPanel::LShow();
@@ -46,9 +48,12 @@ void SubmitResultPanel::LShow() {
   }
   std::string id;
   if (Args.size() >= 3) {
-    if (const auto* s = std::any_cast<std::string>(&Args[2])) id = *s;
-    else if (const auto* n = std::any_cast<int32_t>(&Args[2])) id = std::to_string(*n);
-    else if (const auto* l = std::any_cast<int64_t>(&Args[2])) id = std::to_string(*l);
+    if (const auto* s = std::any_cast<std::string>(&Args[2]))
+      id = *s;
+    else if (const auto* n = std::any_cast<int32_t>(&Args[2]))
+      id = std::to_string(*n);
+    else if (const auto* l = std::any_cast<int64_t>(&Args[2]))
+      id = std::to_string(*l);
   }
   SetText(OkBtnTextText(), RedeemText("Redeem.Result.Ok", "OK"));
   ShowWidget(IdText(), _type == SubmitResultType::SubmitSuccess);
@@ -72,7 +77,8 @@ void SubmitResultPanel::LShow() {
       break;
     case SubmitResultType::AddressError:
       SetText(TitleText(), RedeemText("Redeem.Result.ErrorTitle", "ERROR"));
-      SetText(ResultText(), RedeemText("Redeem.Result.AddressError", "Please make sure your information is correct."));
+      SetText(ResultText(),
+              RedeemText("Redeem.Result.AddressError", "Please make sure your information is correct."));
       break;
   }
 }

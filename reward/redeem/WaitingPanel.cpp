@@ -6,11 +6,14 @@
 
 namespace reward {
 
-void WaitingPanel::Register(engine::TypeBuilder<WaitingPanel>& t) { t.Base<ui::UIPanel>(); }
+void WaitingPanel::Register(engine::TypeBuilder<WaitingPanel>& t) {
+  t.Base<ui::UIPanel>();
+}
 
 void WaitingPanel::Update() {
   // Clockwise: negative about the view axis.
-  if (engine::Image* spin = SpinImg()) spin->GetTransform().Rotate(-kDegreesPerSecond * GetTime().DeltaTime());
+  if (engine::Image* spin = SpinImg())
+    spin->GetTransform().Rotate(-kDegreesPerSecond * GetTime().DeltaTime());
 }
 
 }  // namespace reward

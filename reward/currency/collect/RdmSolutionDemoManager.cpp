@@ -27,7 +27,7 @@ const char* StatusName(RdmNS::RdmStatus status) {
   return "NOT_INIT";
 }
 
-// The time skip belongs to the order layer, which is not part of this build yet.
+// The time skip belongs to the redeem folder's game clock, reached through a hook it sets.
 void NotAvailableYet(const std::string& what) { engine::Log::Info("Test panel: " + what + " is not available yet"); }
 
 }  // namespace
@@ -83,23 +83,19 @@ RdmSolutionDemoManager::Hooks& RdmSolutionDemoManager::GetHooks() {
 }
 
 void RdmSolutionDemoManager::OnAddPassLevelBtnClick() {
-  if (const auto& add = GetHooks().addPassLevel) add(100);
-  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::PassLevel, 100);
-  else NotAvailableYet("AddTaskCount(PassLevel, 100)");
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::PassLevel, 100);
 }
 void RdmSolutionDemoManager::OnAddSignBtnClick() {
-  if (const auto& add = GetHooks().addActiveDay) add(1);
-  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::ActiveDay, 1);
-  else NotAvailableYet("AddTaskCount(ActiveDay, 1)");
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::ActiveDay, 1);
 }
 void RdmSolutionDemoManager::OnAddVideoBtnClick() {
-  if (const auto& add = GetHooks().addWatchVideo) add(50);
-  else if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::WatchVideo, 50);
-  else NotAvailableYet("AddTaskCount(WatchVideo, 50)");
+  if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->AddTaskCount(RdmTaskType::WatchVideo, 50);
 }
 void RdmSolutionDemoManager::OnSkipThreeDayBtnClick() {
-  if (const auto& skip = GetHooks().skipToTargetTime) skip();
-  else NotAvailableYet("SkipToTargetTime");
+  if (const auto& skip = GetHooks().skipToTargetTime)
+    skip();
+  else
+    NotAvailableYet("SkipToTargetTime");
 }
 
 void RdmSolutionDemoManager::Grant(ui::CurrencyName currency, RdmEventName eventName) {

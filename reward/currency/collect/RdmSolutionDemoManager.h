@@ -20,9 +20,8 @@ namespace reward {
 
 class RdmSolutionDemoManager : public engine::Component {
  public:
-  // The counters and the clock of the task and redeem folders; set by them when they register.
+  // The game clock of the redeem folder (RdmTimeManager::SkipToTargetTime); set when it registers.
   struct Hooks {
-    std::function<void(int count)> addPassLevel, addActiveDay, addWatchVideo;
     std::function<void()> skipToTargetTime;
   };
   static Hooks& GetHooks();

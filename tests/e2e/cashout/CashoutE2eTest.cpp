@@ -3,17 +3,16 @@
 // card's conditions and the account panel to the service, and the operator's tool lists what
 // arrived.
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/components/GameComponents.h"
@@ -43,9 +42,9 @@
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
-#include "sdk/rdm/RdmSdk.h"
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmCallbackManager.h"
+#include "sdk/rdm/RdmSdk.h"
 #include "tests/server/support/HttpClient.h"
 #include "tests/server/support/ServiceProcess.h"
 #include "tests/server/support/Subprocess.h"
@@ -64,7 +63,8 @@ class CashoutE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("cashout-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = fs::temp_directory_path() /
+          ("cashout-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::create_directories(dir / "assets");
     fs::create_directories(dir / "data");
     fs::create_directories(dir / "rules");
@@ -79,21 +79,25 @@ class CashoutE2e : public ::testing::Test {
     setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
     // The shipped rules with the first PayPal card's conditions lowered to one video and the
     // first active day, so a new player can meet them in the test.
-    nlohmann::json rules = nlohmann::json::parse(std::ifstream(kRoot / "server" / "redeem" / "rules" / "default.json"));
+    nlohmann::json rules =
+        nlohmann::json::parse(std::ifstream(kRoot / "server" / "redeem" / "rules" / "default.json"));
     for (auto& currency : rules["data"]["mulit_currency"])
       if (currency["currency"] == "PayPal")
-        currency["item_configs"][0]["item_conditions"] = {{{"name", "show_ad_number"}, {"param", "1"}, {"op", "moreThan"}},
-                                                          {{"name", "active_day"}, {"param", "1"}, {"op", "moreThan"}}};
+        currency["item_configs"][0]["item_conditions"] = {
+            {{"name", "show_ad_number"}, {"param", "1"}, {"op", "moreThan"}},
+            {{"name", "active_day"}, {"param", "1"}, {"op", "moreThan"}}};
     std::ofstream(dir / "rules" / "default.json") << rules.dump(1);
     redeemDb = "sqlite:" + (dir / "redeem.db").string();
     logs = std::make_unique<ServiceProcess>(
-        LOG_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "logs.db").string()});
-    std::ofstream(dir / "assets" / "LogSettings.json")
-        << nlohmann::json{{"postUrl", logs->Url() + "/logstores/sdklog/track"},
-                          {"chnPostUrl", logs->Url() + "/logstores/sdklog/track"}}.dump();
+        LOG_SERVER_EXE,
+        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "logs.db").string()});
+    std::ofstream(dir / "assets" / "LogSettings.json") << nlohmann::json{
+        {"postUrl", logs->Url() + "/logstores/sdklog/track"},
+        {"chnPostUrl",
+         logs->Url() + "/logstores/sdklog/track"}}.dump();
     redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", redeemDb, "--rules", (dir / "rules").string()});
+        REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", redeemDb, "--rules",
+                                                    (dir / "rules").string()});
     RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
   }
 
@@ -143,7 +147,8 @@ class CashoutE2e : public ::testing::Test {
     content.InstallSceneLoader();
     ASSERT_TRUE(content.LoadScene("main"));
     driver->StepFrame();
-    ASSERT_TRUE(driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
+    ASSERT_TRUE(
+        driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
     ASSERT_TRUE(driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt)));
   }
 
@@ -174,7 +179,8 @@ class CashoutE2e : public ::testing::Test {
     go->GetComponent<engine::InputField>()->SetText(text);
   }
   reward::RedeemCardUI* Card(int index) {
-    engine::GameObject* layout = Find(kLayer + "RdmWalletDetailPanelPayPal/Back/RedeemCardScroll/RedeemCardLayout");
+    engine::GameObject* layout =
+        Find(kLayer + "RdmWalletDetailPanelPayPal/Back/RedeemCardScroll/RedeemCardLayout");
     if (!layout || static_cast<size_t>(index) >= layout->Children().size()) return nullptr;
     return layout->Children()[static_cast<size_t>(index)]->GetComponent<reward::RedeemCardUI>();
   }
@@ -207,7 +213,8 @@ class CashoutE2e : public ::testing::Test {
     driver->StepSeconds(0.6);
     const std::string detail = kLayer + "RedeemCardDetailPanelPayPal";
     ASSERT_TRUE(Shown(detail));
-    EXPECT_EQ(TextAt(detail + "/Back/BottomLayout/RedeemBtn/PanelDetail"), "Withdraw cash after meeting 3 condtions.");
+    EXPECT_EQ(TextAt(detail + "/Back/BottomLayout/RedeemBtn/PanelDetail"),
+              "Withdraw cash after meeting 3 condtions.");
     Press(detail + "/Back/BottomLayout/RedeemBtn");
     ASSERT_TRUE(Shown(kLayer + "SubmitAccountInfoPanel"));
   }
@@ -229,7 +236,7 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   // The first opening shows the PayPal wallet, and spends the first wallet only then.
   EXPECT_TRUE(Shown(kLayer + "RdmWalletDetailPanelPayPal"));
   EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 1);
-  EXPECT_TRUE(Shown(kLayer + "RdmEntryCenterPanel"));
+  EXPECT_TRUE(Shown("Canvas/HUD/HudBalanceLabels/RdmEntryCenterPanel"));
   for (const char* label : {"Canvas/HUD/WalletLabel", "Canvas/HUD/HudBalanceLabels/AmazonHolder/AmazonLabel",
                             "Canvas/HUD/HudBalanceLabels/iPhone12Holder/iPhone12Label"})
     EXPECT_TRUE(Shown(label)) << label;
@@ -256,10 +263,12 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   ButtonAt(account + "SubmitBtn")->Press();
   // The waiting panel covers the screen once the account panel has closed, until the answer.
   bool waited = false;
-  ASSERT_TRUE(driver->StepUntil([&] {
-    waited = waited || Shown(kLayer + "WaitingPanel");
-    return Shown(result);
-  }, 2000));
+  ASSERT_TRUE(driver->StepUntil(
+      [&] {
+        waited = waited || Shown(kLayer + "WaitingPanel");
+        return Shown(result);
+      },
+      2000));
   EXPECT_TRUE(waited);
   EXPECT_FALSE(Shown(kLayer + "WaitingPanel"));
   EXPECT_EQ(TextAt(result + "/Back/Title"), "SUBMITTED");
@@ -274,7 +283,8 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   std::vector<std::string> rows = Submissions();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].find("\tpending\t"), std::string::npos) << rows[0];
-  EXPECT_NE(rows[0].find("\tPayPal\tPayPal 100\t100\t150\tplayer@example.com\tplayer@example.com\t" + idText.substr(3)),
+  EXPECT_NE(rows[0].find("\tPayPal\tPayPal 100\t100\t150\tplayer@example.com\tplayer@example.com\t" +
+                         idText.substr(3)),
             std::string::npos)
       << rows[0];
 
@@ -283,7 +293,8 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   server::test::HttpClient http;
   const std::optional<std::string> encrypted = RdmNS::RdmBase::AesEncryptorBase64(sentBody, aesKey);
   ASSERT_TRUE(encrypted);
-  const server::test::HttpResult again = http.Post(redeem->Url() + "/submitV2", *encrypted, {"Content-Type: text/plain"});
+  const server::test::HttpResult again =
+      http.Post(redeem->Url() + "/submitV2", *encrypted, {"Content-Type: text/plain"});
   ASSERT_EQ(again.status, 200) << again.body;
   const std::optional<std::string> answer = RdmNS::RdmBase::AesDecryptorBase64(again.body, aesKey);
   ASSERT_TRUE(answer);
@@ -309,7 +320,8 @@ TEST_F(CashoutE2e, ServiceDownSaysTheServerIsNotRespondingAndKeepsTheBalance) {
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::PayPal), 150.0f);
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal), 150.0f);
   // The account entered stays stored; the card stays redeemable.
-  EXPECT_EQ(reward::RdmRedeemManager::Instance->GetAccount(ui::CurrencyName::PayPal).email, "player@example.com");
+  EXPECT_EQ(reward::RdmRedeemManager::Instance->GetAccount(ui::CurrencyName::PayPal).email,
+            "player@example.com");
   driver->StepSeconds(0.6);
   EXPECT_TRUE(ButtonAt(kLayer + "RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
 }
@@ -338,7 +350,8 @@ TEST_F(CashoutE2e, CompletedDeliveryOrderIsSentToTheService) {
   const int target = card->ActiveTask()->TargetCount();
   EXPECT_EQ(target, 10);  // the shipped rules' "show_ad_number" of the first gift card
   EXPECT_TRUE(Submissions().empty());
-  for (int i = 0; i < target; ++i) reward::RdmTaskManager::Instance->AddTaskCount(reward::RdmTaskType::WatchVideo, 1);
+  for (int i = 0; i < target; ++i)
+    reward::RdmTaskManager::Instance->AddTaskCount(reward::RdmTaskType::WatchVideo, 1);
   const std::string result = kLayer + "SubmitResultPanel";
   ASSERT_TRUE(driver->StepUntil([&] { return Shown(result); }, 2000));
   EXPECT_EQ(TextAt(result + "/Back/Title"), "SUBMITTED");
@@ -349,8 +362,9 @@ TEST_F(CashoutE2e, CompletedDeliveryOrderIsSentToTheService) {
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::Amazon), 10.0f);
   std::vector<std::string> rows = Submissions();
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_NE(rows[0].find("\tAmazon\tAmazon 50\t50\t60\tgift@example.com\tgift@example.com\t" + idText.substr(3)),
-            std::string::npos)
+  EXPECT_NE(
+      rows[0].find("\tAmazon\tAmazon 50\t50\t60\tgift@example.com\tgift@example.com\t" + idText.substr(3)),
+      std::string::npos)
       << rows[0];
 }
 

@@ -44,6 +44,7 @@
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "reward/daily/DailyComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "ui/PanelComponents.h"

@@ -2,9 +2,9 @@
 // redeem paths, the account panel's checks, delivery orders on the server's clock, the entry
 // centre.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
@@ -14,8 +14,10 @@
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
-#include "reward/redeem/SubmitAccountInfoPanel.h"
+#include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemedListPanel.h"
+#include "reward/redeem/SubmitAccountInfoPanel.h"
+#include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "sdk/rdm/RdmApi.h"
@@ -32,7 +34,8 @@ constexpr long long kDay1At10 = 1766743200000LL;  // 2025-12-26 10:00:00 UTC
 class RedeemFlowsTest : public RedeemSceneFixture {
  protected:
   void Give(CurrencyName currency, float amount) {
-    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)), amount);
+    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)),
+                                   amount);
     CurrencyManager::SyncTheDisplayCurrencyToTrue(currency);
   }
   RedeemCardUI* Card(const std::string& wallet, int index) {
@@ -56,9 +59,9 @@ TEST_F(RedeemFlowsTest, EntryCentreAndWalletOnlyWhileTheModeIsOpen) {
   EXPECT_TRUE(Shown("RdmEntryCenterPanel"));
   EXPECT_TRUE(Shown("RdmWalletDetailPanelPayPal"));  // the first opening
   EXPECT_EQ(engine::Prefs::Shared().GetInt("FirstOpenRdm"), 1);
-  // Without a prize or task centre in this build their entries stay hidden.
+  // Without a prize centre in this build its entry stays hidden; the task centre's shows.
   EXPECT_FALSE(Shown("RdmEntryCenterPanel/PrizeEntryBtn"));
-  EXPECT_FALSE(Shown("RdmEntryCenterPanel/TaskEntryBtn"));
+  EXPECT_TRUE(Shown("RdmEntryCenterPanel/TaskEntryBtn"));
   EXPECT_TRUE(Shown("RdmEntryCenterPanel/PayPalCardEntryBtn"));
 }
 
@@ -66,8 +69,8 @@ TEST_F(RedeemFlowsTest, CardConditionsAndServerTargets) {
   OpenThroughBridge();
   // The server's conditions became the sub-task targets: videos from "show_ad_number", an
   // unknown condition name lands on the active-day task.
-  EXPECT_EQ(RdmTaskManager::GetTask("PayPal0Video")->targetCount, 30);
-  EXPECT_EQ(RdmTaskManager::GetTask("PayPal0Days")->targetCount, 4);
+  EXPECT_EQ(RdmTaskManager::GetTask("pp0.video")->targetCount, 30);
+  EXPECT_EQ(RdmTaskManager::GetTask("pp0.active")->targetCount, 4);
   EXPECT_EQ(TaskTypeOfCondition("cp_level"), RdmTaskType::PassLevel);
   EXPECT_EQ(TaskTypeOfCondition("active_day"), RdmTaskType::ActiveDay);
 
@@ -77,13 +80,14 @@ TEST_F(RedeemFlowsTest, CardConditionsAndServerTargets) {
     bool redeemed, cashComplete, funded;
   };
   const Case cases[] = {
-      {9.99f, 0, false, false, false},  {10.0f, 0, false, true, true},   {10.5f, 1, false, true, false},
-      {10.7f, 1, false, true, true},    {0.0f, 2, true, true, true},
+      {9.99f, 0, false, false, false}, {10.0f, 0, false, true, true}, {10.5f, 1, false, true, false},
+      {10.7f, 1, false, true, true},   {0.0f, 2, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.balance << " for item " << c.index);
     Give(CurrencyName::PayPal, c.balance - Cash(CurrencyName::PayPal));
-    const RdmRedeemCardConfig* card = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, c.index);
+    const RdmRedeemCardConfig* card =
+        RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, c.index);
     ASSERT_NE(card, nullptr);
     if (c.redeemed) card->SetToRedeemed();
     EXPECT_EQ(card->IsCashComplete(), c.cashComplete);
@@ -130,14 +134,17 @@ TEST_F(RedeemFlowsTest, AccountPanelChecks) {
       // The pattern takes a very long address; it goes out exactly as typed.
       {longLocal, "player@example.com", std::nullopt, longLocal, "player@example.com"},
       // The input field drops control characters as they are typed.
-      {"player@example.com", std::string("p\x01@example.com"), std::nullopt, "player@example.com", "p@example.com"},
+      {"player@example.com", std::string("p\x01@example.com"), std::nullopt, "player@example.com",
+       "p@example.com"},
       {"  player@example.com\t", " me@example.org ", std::nullopt, "player@example.com", "me@example.org"},
   };
   std::any returned;
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.account.substr(0, 40) + "] [" + c.email.substr(0, 40) + "]");
     returned.reset();
-    SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal}).OnPanelHide([&](const std::any& r) { returned = r; });
+    SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal}).OnPanelHide([&](const std::any& r) {
+      returned = r;
+    });
     Step(0.6);
     Submit(c.account, c.email);
     if (c.error) {
@@ -164,8 +171,8 @@ TEST_F(RedeemFlowsTest, AccountPanelChecks) {
 TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   OpenThroughBridge();
   Step(0.6);
-  RdmTaskManager::GetTask("PayPal0Video")->currentCount = 30;
-  RdmTaskManager::GetTask("PayPal0Days")->targetCount = RdmNS::RdmApi::GetDayActive();
+  RdmTaskManager::GetTask("pp0.video")->currentCount = 30;
+  RdmTaskManager::GetTask("pp0.active")->targetCount = RdmNS::RdmApi::GetDayActive();
   Give(CurrencyName::PayPal, 12.5f);
   struct Case {
     std::optional<nlohmann::json> answer;
@@ -175,8 +182,8 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   };
   const Case cases[] = {
       {std::nullopt, "FAIL TO SUBMIT", nullptr, 12.5f},
-      {nlohmann::json{{"isSuccess", false}, {"msg", "the balance is below the value of the item"}}, "FAIL TO SUBMIT",
-       nullptr, 12.5f},
+      {nlohmann::json{{"isSuccess", false}, {"msg", "the balance is below the value of the item"}},
+       "FAIL TO SUBMIT", nullptr, 12.5f},
       {Accepted("1766450000000042"), "SUBMITTED", "ID:1766450000000042", 2.5f},
   };
   for (const Case& c : cases) {
@@ -189,9 +196,12 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
     EXPECT_EQ(TextAt("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn/PanelDetail"),
               "Withdraw cash after meeting 3 condtions.");
     EXPECT_EQ(Find("RedeemCardDetailPanelPayPal/Back/TaskLayout")->Children().size(), 3u);
-    const RdmRedeemCardConfig* config = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
-    ASSERT_TRUE(config->IsComplete()) << config->IsCashComplete() << config->IsFunded() << Cash(CurrencyName::PayPal);
-    EXPECT_TRUE(At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
+    const RdmRedeemCardConfig* config =
+        RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
+    ASSERT_TRUE(config->IsComplete())
+        << config->IsCashComplete() << config->IsFunded() << Cash(CurrencyName::PayPal);
+    EXPECT_TRUE(
+        At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->IsInteractable());
     Press("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn");
     ASSERT_TRUE(Shown("SubmitAccountInfoPanel"));
     Submit("player@example.com", "player@example.com");
@@ -206,7 +216,8 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
     Press("SubmitResultPanel/Back/OkBtn");
   }
   // Redeemed for good: the button reads "Redeemed" and stays off on a later show.
-  const RdmRedeemCardConfig* card = RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
+  const RdmRedeemCardConfig* card =
+      RdmRedeemCardConfigManager::GetRdmRedeemCardConfig(CurrencyName::PayPal, 0);
   EXPECT_TRUE(card->IsRedeemed());
   ui::RdmReusePanelManager::GetPanel<RedeemCardDetailPanel>(CurrencyName::PayPal)
       .Show({*RdmSdkManager::GetTargetRdmItem(CurrencyName::PayPal, 0), 0});
@@ -214,6 +225,64 @@ TEST_F(RedeemFlowsTest, TaskPathSuccessDebitsOnceAndFailureChangesNothing) {
   EXPECT_EQ(TextAt("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn/RedeemBtnText"), "Redeemed");
   EXPECT_FALSE(At<engine::Button>("RedeemCardDetailPanelPayPal/Back/BottomLayout/RedeemBtn")->interactable);
   EXPECT_EQ(RdmRedeemManager::Instance->GetAccount(CurrencyName::PayPal).account, "player@example.com");
+  // The account panel opens again with the stored account and a submit button that works.
+  SubmitAccountInfoPanel::ShowPanel({CurrencyName::PayPal});
+  Step(0.6);
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/AccountInput")->GetText(),
+            "player@example.com");
+  EXPECT_EQ(At<engine::InputField>("SubmitAccountInfoPanel/Back/EmailInput")->GetText(),
+            "player@example.com");
+  EXPECT_TRUE(At<engine::Button>("SubmitAccountInfoPanel/Back/SubmitBtn")->interactable);
+}
+
+// Every shown field must hold more than white space; the texts are stored as typed.
+TEST_F(RedeemFlowsTest, AddressPanelStoresTheSixTextsAsTyped) {
+  OpenThroughBridge();
+  std::any returned;
+  const char* fields[] = {"NameInput",         "PhoneNumberInput",  "EmailInput",
+                          "AddressLine1Input", "AddressLine2Input", "CityInput"};
+  auto fill = [&](const std::string& city) {
+    for (const char* f : fields)
+      At<engine::InputField>(std::string("SubmitAddressInfoPanel/Back/") + f)
+          ->SetText(std::string(" ") + f + " ");
+    At<engine::InputField>("SubmitAddressInfoPanel/Back/CityInput")->SetText(city);
+  };
+  SubmitAddressInfoPanel::ShowPanel().OnPanelHide([&](const std::any& r) { returned = r; });
+  Step(0.3);
+  fill("   ");
+  Press("SubmitAddressInfoPanel/Back/SubmitBtn");
+  EXPECT_TRUE(Shown("SubmitResultPanel"));
+  EXPECT_EQ(TextAt("SubmitResultPanel/Back/Result"), "Please make sure your information is correct.");
+  EXPECT_EQ(At<engine::Image>("SubmitResultPanel/Back")->sprite, "sprites/game/redeem/panel_blue.svg");
+  EXPECT_FALSE(RdmRedeemManager::Instance->Address().city.has_value());
+  Press("SubmitResultPanel/Back/OkBtn");
+  fill(" Springfield ");
+  Press("SubmitAddressInfoPanel/Back/SubmitBtn");
+  ASSERT_NE(std::any_cast<bool>(&returned), nullptr);
+  EXPECT_EQ(RdmRedeemManager::Instance->Address().city, " Springfield ");
+  EXPECT_EQ(RdmRedeemManager::Instance->Address().name, " NameInput ");
+  EXPECT_FALSE(Shown("SubmitAddressInfoPanel"));
+}
+
+// The two notice panels carry the cash-out value; their one button hides them.
+TEST_F(RedeemFlowsTest, NoticePanels) {
+  OpenThroughBridge();
+  const std::string value = RdmSdkManager::PPCashOutValue();
+  auto& notEnough = ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal);
+  notEnough.Show();
+  Step(0.6);
+  EXPECT_EQ(TextAt("RedeemCashNotEnoughPanelPayPal/Back/Des"),
+            "At least $" + value + " to cash out!\nEnjoy it!");
+  Press("RedeemCashNotEnoughPanelPayPal/Back/OkBtn");
+  EXPECT_FALSE(Shown("RedeemCashNotEnoughPanelPayPal"));
+  auto& rules = ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon);
+  rules.Show();
+  Step(0.6);
+  const std::string text = TextAt("RedeemRulesPanelAmazon/Back/Des");
+  EXPECT_EQ(text.rfind("1. Cash reward\u00A0will be\u00A0obtained", 0), 0u) << text;
+  EXPECT_NE(text.find("reaches " + value + " USD.\r\n\r\n3."), std::string::npos) << text;
+  Press("RedeemRulesPanelAmazon/Back/CloseBtn");
+  EXPECT_FALSE(Shown("RedeemRulesPanelAmazon"));
 }
 
 // The CountDownTask path on the server's clock: the order's deadline moves with the service's
@@ -256,8 +325,8 @@ TEST_F(RedeemFlowsTest, CountDownOrdersFollowTheServerClock) {
     bool open;
   };
   const Tick ticks[] = {
-      {kDay1At10 + 1000, {2025, 12, 21, 8, 0, 0}, "71:59:59", true},    // device a day ahead
-      {kDay1At10 + 1000, {2025, 12, 19, 8, 0, 0}, "71:59:59", true},    // and a day behind
+      {kDay1At10 + 1000, {2025, 12, 21, 8, 0, 0}, "71:59:59", true},         // device a day ahead
+      {kDay1At10 + 1000, {2025, 12, 19, 8, 0, 0}, "71:59:59", true},         // and a day behind
       {kDay1At10 + 3 * 86400000LL, {2025, 12, 20, 8, 0, 0}, "0:0:0", true},  // the deadline itself
   };
   for (const Tick& t : ticks) {
@@ -325,7 +394,8 @@ TEST_F(RedeemFlowsTest, RedeemedListSaysItShowsExamples) {
   for (int i = 0; i < 9; ++i) {
     const std::string row = "RedeemedListPanelPayPal/RedeemedListContent/Row" + std::to_string(i);
     EXPECT_EQ(TextAt(row + "/Example"), "Example");
-    EXPECT_EQ(TextAt(row + "/UserId"), MockRedeemedCustomerManager::Instance->redeemedCustomers[static_cast<size_t>(i)].userId);
+    EXPECT_EQ(TextAt(row + "/UserId"),
+              MockRedeemedCustomerManager::Instance->redeemedCustomers[static_cast<size_t>(i)].userId);
     EXPECT_EQ(TextAt(row + "/Amount"), "1");
   }
 }

@@ -3,23 +3,22 @@
 // keep clear of their plus buttons at the largest balance. TP_KEEP_SHOTS=DIR keeps the
 // screenshots there for a look.
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-
-#include <pugixml.hpp>
+#include <unistd.h>
 
 #include "engine/core/RectTransform.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shell/UiText.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
+#include "reward/redeem/RedeemNoticePanels.h"
 #include "reward/redeem/RedeemText.h"
 #include "reward/redeem/RedeemedListPanel.h"
 #include "reward/redeem/SubmitAccountInfoPanel.h"
@@ -50,26 +49,15 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
     auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
     bg->GetRectTransform()->sizeDelta = {1080, 1920};
     bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
-    // The HUD's balance labels, placed as the main scene places them.
-    hud = engine::Instantiate(*content->LoadPrefab("prefabs/reward/redeem/HudBalanceLabels"), canvas);
+    RedeemSceneFixture::BeforePanels();
   }
   void SetUp() override {
     RedeemSceneFixture::SetUp();
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((std::string(TP_SOURCE_DIR) + "/content/Xml/XmlUiText.xml").c_str()));
-    for (pugi::xml_node text : doc.child("Messages").children("Text"))
-      table[text.attribute("key").value()] = text.attribute(GetParam()).value();
-    SetRedeemTextSource([this](const std::string& key) -> std::optional<std::string> {
-      auto it = table.find(key);
-      if (it == table.end() || it->second.empty()) {
-        ADD_FAILURE() << "no " << GetParam() << " text for " << key;
-        return std::nullopt;
-      }
-      return it->second;
-    });
+    game::LoadUiTexts(GetParam());
+    ASSERT_EQ(game::UiTextLoadError(), "");
   }
   void TearDown() override {
-    SetRedeemTextSource(nullptr);
+    game::ResetUiTexts();
     RedeemSceneFixture::TearDown();
   }
 
@@ -88,13 +76,15 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
     d.StepFrame();
     const char* keep = std::getenv("TP_KEEP_SHOTS");
     const std::filesystem::path file =
-        keep && *keep ? std::filesystem::path(keep) / (name + "_" + GetParam() + ".png")
-                      : std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+        keep && *keep
+            ? std::filesystem::path(keep) / (name + "_" + GetParam() + ".png")
+            : std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     if (!(keep && *keep)) std::filesystem::remove(file);
   }
   void Give(CurrencyName currency, float amount) {
-    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)), amount);
+    RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, std::string(ui::CurrencyNameText(currency)),
+                                   amount);
     CurrencyManager::SyncTheDisplayCurrencyToTrue(currency);
   }
   void ShowAndLook(ui::UIPanel& panel, std::vector<std::any> args, const std::string& path) {
@@ -107,8 +97,6 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
   }
 
   engine::Renderer* renderer = nullptr;
-  engine::GameObject* hud = nullptr;
-  std::map<std::string, std::string> table;
 };
 
 TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
@@ -152,10 +140,17 @@ TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
                 "SubmitResultPanel");
   ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemedListPanel>(CurrencyName::PayPal), {},
               "RedeemedListPanelPayPal");
+  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemCashNotEnoughPanel>(CurrencyName::PayPal), {},
+              "RedeemCashNotEnoughPanelPayPal");
+  ShowAndLook(ui::RdmReusePanelManager::GetPanel<RedeemRulesPanel>(CurrencyName::Amazon), {},
+              "RedeemRulesPanelAmazon");
   WaitingPanel::Panel().Show();
   Step(0.3);
   Shot("WaitingPanel");
   WaitingPanel::Panel().Hide();
+  // Every text came from the table's column.
+  EXPECT_FALSE(log.Contains("is not in the table")) << GetParam();
+  EXPECT_FALSE(log.Contains(std::string("has no ") + GetParam() + " text")) << GetParam();
 }
 
 // At the largest balance a label shows, its text still ends before the plus of its pill.
@@ -164,7 +159,8 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Step(0.7);
   ui::RdmReusePanelManager::GetPanel<RdmWalletDetailPanel>(CurrencyName::PayPal).Hide();
   Step(0.7);
-  for (CurrencyName c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12}) Give(c, 99999.99f);
+  for (CurrencyName c : {CurrencyName::PayPal, CurrencyName::Amazon, CurrencyName::iPhone12})
+    Give(c, 99999.99f);
   Step(0.2);
   for (const char* name : {"Amazon", "iPhone12"}) {
     engine::GameObject* label = hud->FindChild(std::string(name) + "Holder/" + name + "Label");
@@ -189,7 +185,54 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
   Shot("hud_labels");
 }
 
-INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest, ::testing::Values("etext", "artext", "jtext"));
+INSTANTIATE_TEST_SUITE_P(Columns, RedeemPanelLookTest,
+                         ::testing::Values("etext", "artext", "jtext", "rtext", "gtext", "thtext", "hitext"));
+
+}  // namespace
+}  // namespace reward::testing
+
+namespace reward::testing {
+namespace {
+
+// The entry strip on other screen shapes: below the layout on long screens, smaller on
+// squarer ones.
+struct Shape {
+  int width, height;
+  float drop, scale;
+};
+
+class EntryCentreShapeTest : public RedeemSceneFixture, public ::testing::WithParamInterface<Shape> {
+ protected:
+  void BeforePanels() override {
+    engine::RenderOptions o;
+    o.headless = true;
+    o.width = GetParam().width;
+    o.height = GetParam().height;
+    d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
+    engine::InstallUi(d.engine);
+    canvas->AddComponent<engine::Canvas>();
+    RedeemSceneFixture::BeforePanels();
+  }
+};
+
+TEST_P(EntryCentreShapeTest, EntryButtonsFollowTheScreenRatio) {
+  std::map<std::string, float> layoutY;
+  for (const char* name : {"PayPalCardEntryBtn", "AmazonCardEntryBtn", "TaskEntryBtn"})
+    layoutY[name] = Find(std::string("RdmEntryCenterPanel/") + name)->GetRectTransform()->anchoredPosition.y;
+  OpenThroughBridge();
+  Step(0.2);
+  ASSERT_TRUE(Shown("RdmEntryCenterPanel"));
+  EXPECT_FLOAT_EQ(Find("RdmEntryCenterPanel")->GetRectTransform()->anchoredPosition.y, 251.0f);
+  for (const auto& [name, y] : layoutY) {
+    const engine::RectTransform* rect = Find(std::string("RdmEntryCenterPanel/") + name)->GetRectTransform();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition.y, y - GetParam().drop) << name;
+    EXPECT_FLOAT_EQ(rect->LocalScale().x, GetParam().scale) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, EntryCentreShapeTest,
+                         ::testing::Values(Shape{1080, 2400, 80.0f, 1.0f}, Shape{1080, 1920, 0.0f, 1.0f},
+                                           Shape{1536, 2048, 0.0f, 0.9f}));
 
 }  // namespace
 }  // namespace reward::testing

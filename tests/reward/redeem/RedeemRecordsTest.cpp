@@ -1,10 +1,9 @@
 // The stored accounts and address, white space, the game clock's text, and the example rows.
 
-#include <gtest/gtest.h>
-
 #include <regex>
 #include <set>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -24,7 +23,8 @@ class RedeemRecordsTest : public RdmNS::test::RdmStoreFixture {
  protected:
   RdmRedeemManager& Manager() {
     if (!_manager) {
-      engine::GameObject* go = d.engine.CreateGameObject("Currencies", nullptr, engine::TransformKind::Plain, false);
+      engine::GameObject* go =
+          d.engine.CreateGameObject("Currencies", nullptr, engine::TransformKind::Plain, false);
       auto* currencies = go->AddComponent<CurrencyManager>();
       currencies->currencyConfigs = {{ui::CurrencyName::PayPal, "", RedeemTaskType::Task},
                                      {ui::CurrencyName::Amazon, "", RedeemTaskType::Task},
@@ -61,8 +61,8 @@ TEST_F(RedeemRecordsTest, StoredRecordsOnLoad) {
        R"({"name":"N","phoneNumber":"1","email":"e","addressLine1":"l1","addressLine2":"","city":"C"})", 0},
       {"not JSON", "[{\"currencyName\":0,", "{nope", three, emptyAddress, 2},
       {"wrong shapes", R"({"currencyName":0})", "[]", three, emptyAddress, 2},
-      {"entries naming no currency are dropped", R"([{"currencyName":7},"x",{"currencyName":1,"account":"k@l.mn","email":5}])",
-       std::nullopt,
+      {"entries naming no currency are dropped",
+       R"([{"currencyName":7},"x",{"currencyName":1,"account":"k@l.mn","email":5}])", std::nullopt,
        R"([{"currencyName":1,"account":"k@l.mn","email":""},{"currencyName":0,"account":"","email":""},{"currencyName":2,"account":"","email":""}])",
        emptyAddress, 1},
   };
@@ -77,15 +77,22 @@ TEST_F(RedeemRecordsTest, StoredRecordsOnLoad) {
     EXPECT_EQ(Prefs().GetString(RdmRedeemManager::AccountsJsonPrefKey), c.wantAccounts);
     EXPECT_EQ(Prefs().GetString(RdmRedeemManager::AddressJsonPrefKey), c.wantAddress);
     EXPECT_EQ(log.Count("RdmRedeemManager:") - before, c.warnings);
-    for (ui::CurrencyName cur : {ui::CurrencyName::PayPal, ui::CurrencyName::Amazon, ui::CurrencyName::iPhone12})
+    for (ui::CurrencyName cur :
+         {ui::CurrencyName::PayPal, ui::CurrencyName::Amazon, ui::CurrencyName::iPhone12})
       EXPECT_EQ(Manager().GetAccount(cur).currencyName, cur);
   }
 }
 
 // Whatever a player can type is stored and read back exactly, and the stored text stays JSON.
 TEST_F(RedeemRecordsTest, AnyTypedTextRoundTrips) {
-  const std::string texts[] = {"", "   ", std::string(10000, 'x'), "\xF0\x9F\x92\xB8 cash", "\xD8\xAD\xD8\xB3\xD8\xA7\xD8\xA8",
-                               "quo\"te\\back\\\\slash", std::string("ctl\x01\x1F\n\t\x7F", 9), "}],{\"currencyName\":2"};
+  const std::string texts[] = {"",
+                               "   ",
+                               std::string(10000, 'x'),
+                               "\xF0\x9F\x92\xB8 cash",
+                               "\xD8\xAD\xD8\xB3\xD8\xA7\xD8\xA8",
+                               "quo\"te\\back\\\\slash",
+                               std::string("ctl\x01\x1F\n\t\x7F", 9),
+                               "}],{\"currencyName\":2"};
   for (const std::string& text : texts) {
     Manager().SetAccount(ui::CurrencyName::Amazon, text, text + "@");
     Manager().SetAddress(text, text, text, text, text, text);
@@ -107,8 +114,9 @@ TEST(RedeemAccountTest, FilledOnlyWithTextBesidesWhiteSpace) {
     bool filled;
   };
   const Case cases[] = {
-      {"a@b.co", "c@d.co", true},   {" a@b.co ", "\tc@d.co\n", true}, {"", "c@d.co", false},
-      {"a@b.co", "   ", false},     {"\xC2\xA0\xE3\x80\x80", "c@d.co", false},  // no-break and ideographic spaces
+      {"a@b.co", "c@d.co", true},        {" a@b.co ", "\tc@d.co\n", true},          {"", "c@d.co", false},
+      {"a@b.co", "   ", false},          {"\xC2\xA0\xE3\x80\x80", "c@d.co", false},  // no-break and
+                                                                                     // ideographic spaces
       {"a@b.co", "\xE2\x80\x83", false},
   };
   for (const Case& c : cases) {
@@ -125,9 +133,12 @@ TEST(RdmTimeManagerTest, RemainingTimeText) {
     const char* text;
     bool timedOut;
   };
-  const Case cases[] = {{3 * 86400 - 1, "71:59:59", false}, {71 * 3600 + 5 * 60 + 9, "71:5:9", false},
-                        {0, "0:0:0", false},                {-3, "0:0:-3", true},
-                        {-3600, "-1:0:0", true},            {-61, "0:-1:-1", true}};
+  const Case cases[] = {{3 * 86400 - 1, "71:59:59", false},
+                        {71 * 3600 + 5 * 60 + 9, "71:5:9", false},
+                        {0, "0:0:0", false},
+                        {-3, "0:0:-3", true},
+                        {-3600, "-1:0:0", true},
+                        {-61, "0:-1:-1", true}};
   for (const Case& c : cases) {
     bool timedOut = !c.timedOut;
     EXPECT_EQ(RdmTimeManager::RemainText(c.seconds, &timedOut), c.text);

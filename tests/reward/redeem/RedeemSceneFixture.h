@@ -9,12 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/crypto/WireCipher.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "platform/notifications/LocalDateTime.h"
+#include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RdmTimeManager.h"
-#include "sdk/orvel/AttributionHelper.h"
 #include "reward/redeem/RewardRedeemComponents.h"
+#include "sdk/orvel/AttributionHelper.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
 
 namespace reward::testing {
@@ -45,9 +47,14 @@ class RedeemSceneFixture : public RewardSceneFixture {
   void SetUp() override {
     RdmTimeManager::ResetForTests();
     RegisterRewardRedeemComponents();
+    Tarn::RegisterDailyComponents();
     RewardSceneFixture::SetUp();
+    // The task and sign-in managers, as the main scene holds them beside the reward managers.
+    taskManagers = engine::Instantiate(*content->LoadPrefab("prefabs/reward/TaskManagers"), nullptr);
+    ASSERT_NE(taskManagers, nullptr);
     const std::string config = engine::crypto::EncryptToBase64(kRedeemConfig, kKey).bytes;
-    transport->responder = [this, config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
+    transport->responder = [this,
+                            config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
       if (r.url.ends_with("/mulitConfigV2")) return RdmNS::test::Answer200(config);
       if (r.url.ends_with("/timestamp")) {
         if (!serverMillis) return RdmNS::test::Refused();
@@ -78,7 +85,13 @@ class RedeemSceneFixture : public RewardSceneFixture {
     ASSERT_TRUE(RdmSdkManager::IsFxOpen());
   }
 
+  // The HUD's balance buttons and entry strip, placed as the main scene places them.
+  void BeforePanels() override {
+    hud = engine::Instantiate(*content->LoadPrefab("prefabs/reward/redeem/HudBalanceLabels"), canvas);
+  }
+
   engine::GameObject* Find(const std::string& path) {
+    if (path.rfind("RdmEntryCenterPanel", 0) == 0) return hud->FindChild(path);
     return canvas->FindChild("RewardCollectLayer/RedeemLayer/" + path);
   }
   bool Shown(const std::string& path) {
@@ -112,6 +125,8 @@ class RedeemSceneFixture : public RewardSceneFixture {
     return {{"isSuccess", true}, {"data", {{"reviewId", id}, {"timestamp", 1766450000}}}};
   }
 
+  engine::GameObject* taskManagers = nullptr;
+  engine::GameObject* hud = nullptr;
   std::optional<long long> serverMillis;
   std::optional<nlohmann::json> submitAnswer;
   int submissions = 0;

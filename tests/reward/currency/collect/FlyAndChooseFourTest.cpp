@@ -11,7 +11,6 @@
 #include "reward/currency/collect/RdmCollectRewardPanel.h"
 #include "reward/currency/collect/RdmFlyPanel.h"
 #include "reward/currency/collect/RdmSolutionDemoManager.h"
-#include "reward/tasks/RdmTaskManager.h"
 #include "reward/currency/collect/ShowHidenRewards.h"
 #include "tests/reward/currency/collect/RewardSceneFixture.h"
 
@@ -218,16 +217,7 @@ TEST_F(FlyAndChooseFourTest, TestPanelFollowsTheStatusAndGrantsFifty) {
   demo->demoPanel->FindChild("Btn9")->GetComponent<engine::Button>()->Press();
   EXPECT_NEAR(CurrencyManager::GetCash(ui::CurrencyName::Amazon), before + 50.0f, 1e-4f);
   EXPECT_FLOAT_EQ(CurrencyManager::GetDisplayCash(ui::CurrencyName::Amazon), before + 50.0f);
-  // The counters and the clock are those of the redeem layer's task manager and game clock.
-  RdmTask* video = RdmTaskManager::GetTask("PayPal0Video");
-  ASSERT_NE(video, nullptr);
-  const int videos = video->currentCount;
-  demo->OnAddVideoBtnClick();
-  EXPECT_EQ(video->currentCount, videos + 50);
-  RdmTask* levels = RdmTaskManager::GetTask("PayPal1Levels");
-  ASSERT_NE(levels, nullptr);
-  demo->OnAddPassLevelBtnClick();
-  EXPECT_EQ(levels->currentCount, 100);
+  // The clock skip is the redeem layer's game clock (the counters are the task folder's tests).
   demo->OnSkipThreeDayBtnClick();
   EXPECT_TRUE(engine::Prefs::Shared().HasKey("TargetTimePrefKey"));
   EXPECT_FALSE(log.Contains("is not available yet"));

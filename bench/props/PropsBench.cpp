@@ -249,10 +249,13 @@ void DrawFigure() {
   auto rawFrame = [&] {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    // The world pass's background, which the engine's frame draws too.
+    // The world pass's background, which the engine's frame draws too, as a plain SDL program
+    // fills an opaque rectangle (no blending).
     SDL_SetRenderDrawColor(sdl, 49, 77, 121, 255);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
     const SDL_FRect bg{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y};
     SDL_RenderFillRectF(sdl, &bg);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     for (const Quad& q : quads) {
       SDL_SetTextureColorMod(q.tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(q.tex, 255);
@@ -262,6 +265,15 @@ void DrawFigure() {
   };
   auto engineFrame = [&] {
     r.DrawFrame();
+    SDL_RenderFlush(sdl);
+  };
+  // The renderer's own primitives on the same quads: what the canvas pass adds on top is the
+  // UI layout and draw-list walk.
+  auto primitivesFrame = [&] {
+    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+    SDL_RenderClear(sdl);
+    r.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y}, engine::Color::FromRgba8(49, 77, 121));
+    for (const Quad& q : quads) r.DrawTexture(q.tex, nullptr, q.dst, engine::Color::White());
     SDL_RenderFlush(sdl);
   };
   rawFrame();
@@ -276,16 +288,18 @@ void DrawFigure() {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  double base = 0, eng = 0;
-  for (int round = 0; round < 3; ++round) {  // interleaved so drift hits both alike
+  double base = 0, eng = 0, prim = 0;
+  for (int round = 0; round < 3; ++round) {  // interleaved so drift hits all alike
     base += median(5, 7, rawFrame);
     eng += median(5, 7, engineFrame);
+    prim += median(5, 7, primitivesFrame);
   }
   std::printf("props drawing: %zu sprites, software renderer %dx%d\n", quads.size(), int(r.OutputSize().x),
               int(r.OutputSize().y));
   std::printf("  raw SDL_RenderCopyF   %8.3f ms/frame\n", base / 3);
-  std::printf("  canvas pass           %8.3f ms/frame\n", eng / 3);
+  std::printf("  engine frame (canvas) %8.3f ms/frame\n", eng / 3);
   std::printf("  ratio                 %8.3f  (goal <= 1.3)\n", eng / base);
+  std::printf("  renderer primitives   %8.3f ms/frame, ratio %.3f\n", prim / 3, prim / base);
 }
 
 }  // namespace

@@ -78,8 +78,10 @@ void SpriteFigure() {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     SDL_SetRenderDrawColor(sdl, 49, 77, 121, 255);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);  // an opaque fill, as the engine draws it
     SDL_FRect bg{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y};
     SDL_RenderFillRectF(sdl, &bg);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
     for (auto& q : raw) {
       SDL_SetTextureColorMod(q.tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(q.tex, 255);

@@ -364,11 +364,17 @@ void Renderer::SaveWindowSize() const {
 
 void Renderer::SetClip(const std::optional<Rect>& clip) {
   if (!_renderer) return;
+  // Every UI item sets its clip: skip what would change nothing (each call is a queued
+  // render command).
   if (!clip) {
+<<<<<<< HEAD
     if (_recording)
       Record(Command::NoClip);
     else
       SDL_RenderSetClipRect(_renderer, nullptr);
+=======
+    if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderSetClipRect(_renderer, nullptr);
+>>>>>>> toolkit-props
     return;
   }
   SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), 0, 0};
@@ -376,9 +382,16 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
   r.h = std::max(0, int(std::ceil(clip->YMax())) - r.y);
   // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
   if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
+<<<<<<< HEAD
   if (_recording) {
     Record(Command::Clip).src = r;
     return;
+=======
+  if (SDL_RenderIsClipEnabled(_renderer)) {
+    SDL_Rect current;
+    SDL_RenderGetClipRect(_renderer, &current);
+    if (SDL_RectEquals(&current, &r)) return;
+>>>>>>> toolkit-props
   }
   SDL_RenderSetClipRect(_renderer, &r);
 }
@@ -435,7 +448,11 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
     return;
   }
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  // An opaque fill needs no blending; the software renderer's blended fill works pixel by
+  // pixel, which for the full-screen background is a large part of a frame.
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(_renderer, &rect);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
   ++_drawCalls;
 }
 

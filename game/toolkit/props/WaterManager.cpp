@@ -50,6 +50,9 @@ void WaterManager::Adopt(engine::GameObject& container, int type, int layer,
 
 void WaterManager::Update() {
   if (_broken || _isKillAll) return;
+  // Every few frames is soon enough to notice a drop that left, and keeps hundreds of drops
+  // cheap.
+  if (_frame++ % kCheckEvery != 0) return;
   engine::Rect bounds;
   if (!PlayfieldBounds(*this, playfield, fallMargin, bounds)) return;
   DropLeavers(waters, _waterBodies, bounds);

@@ -64,6 +64,8 @@ class WaterManager : public engine::Component {
   bool _broken = false;
   bool _reported = false;
   int _lost = 0;
+  static constexpr int kCheckEvery = 5;  // frames between checks for drops that left
+  int _frame = 0;
   // The drops' bodies, in list order (their pose is read without walking the UI layout).
   std::vector<engine::Handle<engine::Rigidbody2D>> _waterBodies, _rockBodies;
 };

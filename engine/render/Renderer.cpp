@@ -367,14 +367,10 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
   // Every UI item sets its clip: skip what would change nothing (each call is a queued
   // render command).
   if (!clip) {
-<<<<<<< HEAD
     if (_recording)
       Record(Command::NoClip);
-    else
+    else if (SDL_RenderIsClipEnabled(_renderer))
       SDL_RenderSetClipRect(_renderer, nullptr);
-=======
-    if (SDL_RenderIsClipEnabled(_renderer)) SDL_RenderSetClipRect(_renderer, nullptr);
->>>>>>> toolkit-props
     return;
   }
   SDL_Rect r{int(std::floor(clip->x)), int(std::floor(clip->y)), 0, 0};
@@ -382,16 +378,14 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
   r.h = std::max(0, int(std::ceil(clip->YMax())) - r.y);
   // An empty SDL clip rect means "no clipping": keep one pixel off-screen instead.
   if (r.w == 0 || r.h == 0) r = SDL_Rect{-2, -2, 1, 1};
-<<<<<<< HEAD
   if (_recording) {
     Record(Command::Clip).src = r;
     return;
-=======
+  }
   if (SDL_RenderIsClipEnabled(_renderer)) {
     SDL_Rect current;
     SDL_RenderGetClipRect(_renderer, &current);
     if (SDL_RectEquals(&current, &r)) return;
->>>>>>> toolkit-props
   }
   SDL_RenderSetClipRect(_renderer, &r);
 }

@@ -38,6 +38,28 @@ class ServiceFaults : public ::testing::TestWithParam<ServiceTarget> {
   HttpClient client;
 };
 
+TEST_P(ServiceFaults, AmbiguousFramingIsRefusedOnceAndNothingIsSmuggled) {
+  auto service = Start("sqlite:" + (dir / "service.db"));
+  const int port = server::redeem::test::PortOf(service->Url());
+  const std::string path = Target().kind == ServiceTarget::Logs ? "/logstores/sdklog/track" : "/submitV2";
+  const std::string smuggled = "GET /livez HTTP/1.1\r\nHost: x\r\n\r\n";
+  for (const std::string& request :
+       {"POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 40\r\n\r\n{}" +
+            smuggled,
+        "POST " + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" +
+            smuggled,
+        "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\n{} " + smuggled}) {
+    server::redeem::test::RawSocket socket(port);
+    ASSERT_TRUE(socket.Send(request));
+    std::string answer;
+    EXPECT_TRUE(socket.PeerClosed(3000, &answer));
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    EXPECT_EQ(Count(answer, "HTTP/1.1 "), 1u) << answer;
+  }
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 0);
+}
+
 TEST_P(ServiceFaults, ADatabaseFileRemovedUnderTheServiceIsNeverAcknowledged) {
   const std::string path = dir / "service.db", db = "sqlite:" + path;
   auto service = Start(db);

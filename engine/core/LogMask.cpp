@@ -10,9 +10,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 bool IsPersonalKey(std::string_view key) {
-  static constexpr std::array<std::string_view, 15> kKeys = {"sessionId",
-      "paypalAccount", "account", "email",  "deviceId", "deviceid", "idfa",    "idfv",
-      "androidId",     "android_id", "uid", "attrid",   "attr_id",  "adid",    "gaid"};
+  static constexpr std::array<std::string_view, 15> kKeys = {
+      "sessionId", "paypalAccount", "account", "email",  "deviceId", "deviceid", "idfa", "idfv",
+      "androidId", "android_id",    "uid",     "attrid", "attr_id",  "adid",     "gaid"};
   for (std::string_view k : kKeys) {
     if (k == key) return true;
   }

@@ -11,7 +11,8 @@ void RepeatedLog::Summarise(const std::string& msg, Window& w, Clock::time_point
   w.suppressed = 0;
 }
 
-void RepeatedLog::Write(LogLevel level, std::string_view msg, const nlohmann::json& fields, Clock::time_point now) {
+void RepeatedLog::Write(LogLevel level, std::string_view msg, const nlohmann::json& fields,
+                        Clock::time_point now) {
   std::lock_guard lock(_mutex);
   auto it = _windows.find(msg);
   if (it == _windows.end()) {

@@ -29,8 +29,12 @@ class RepeatedLog {
 
   void Write(LogLevel level, std::string_view msg, const nlohmann::json& fields = nullptr,
              Clock::time_point now = Clock::now());
-  void Warn(std::string_view msg, const nlohmann::json& fields = nullptr) { Write(LogLevel::Warn, msg, fields); }
-  void Error(std::string_view msg, const nlohmann::json& fields = nullptr) { Write(LogLevel::Error, msg, fields); }
+  void Warn(std::string_view msg, const nlohmann::json& fields = nullptr) {
+    Write(LogLevel::Warn, msg, fields);
+  }
+  void Error(std::string_view msg, const nlohmann::json& fields = nullptr) {
+    Write(LogLevel::Error, msg, fields);
+  }
   // Writes the summary of every message whose interval has ended by `now`.
   void Flush(Clock::time_point now = Clock::now());
 

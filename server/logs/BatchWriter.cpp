@@ -4,8 +4,13 @@
 
 namespace server::logs {
 
-BatchWriter::BatchWriter(CommitFn commit, BatchWriterOptions options)
-    : _commit(std::move(commit)), _options(options), _thread([this] { Run(); }) {}
+BatchWriter::BatchWriter(CommitFn commit, BatchWriterOptions options, std::function<void()> idle,
+                         std::chrono::milliseconds idleEvery)
+    : _commit(std::move(commit)),
+      _options(options),
+      _idle(std::move(idle)),
+      _idleEvery(idleEvery),
+      _thread([this] { Run(); }) {}
 
 BatchWriter::~BatchWriter() { Stop(); }
 
@@ -52,7 +57,12 @@ void BatchWriter::Run() {
     std::vector<Pending> group;
     {
       std::unique_lock lock(_mutex);
-      _wake.wait(lock, [this] { return _stopping || !_queue.empty(); });
+      bool woken = _wake.wait_for(lock, _idleEvery, [this] { return _stopping || !_queue.empty(); });
+      if (!woken) {
+        lock.unlock();
+        if (_idle) _idle();
+        continue;
+      }
       if (_queue.empty()) return;  // stopping and drained
       while (!_queue.empty() && group.size() < _options.maxBatchesPerCommit) {
         _queuedBytes -= _queue.front().batch.bytes;

@@ -7,6 +7,7 @@
 // once and nothing of that batch is kept. Stop() refuses new batches, commits every batch
 // already queued and joins the thread.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -41,7 +42,10 @@ class BatchWriter {
   // and throws when it cannot; it is called on the writer thread only.
   using CommitFn = std::function<std::vector<StoreCounts>(const std::vector<const LogBatch*>&)>;
 
-  BatchWriter(CommitFn commit, BatchWriterOptions options);
+  // `idle` (optional) runs on the writer thread after `idleEvery` without a batch, for upkeep
+  // that must not wait for the next upload (retention).
+  BatchWriter(CommitFn commit, BatchWriterOptions options, std::function<void()> idle = {},
+              std::chrono::milliseconds idleEvery = std::chrono::minutes(10));
   ~BatchWriter();
   BatchWriter(const BatchWriter&) = delete;
   BatchWriter& operator=(const BatchWriter&) = delete;
@@ -61,6 +65,8 @@ class BatchWriter {
 
   CommitFn _commit;
   BatchWriterOptions _options;
+  std::function<void()> _idle;
+  std::chrono::milliseconds _idleEvery;
   RepeatedLog _log;  // a failing store fails every group
   mutable std::mutex _mutex;
   std::condition_variable _wake;

@@ -77,7 +77,7 @@ LogService::LogService(LogServiceOptions options)
         _commits.Add();
         return counts;
       },
-      _options.writer);
+      _options.writer, [this] { ApplyRetention(); });
   _http.GetMetrics().Gauge("log_write_queue_batches", "Batches waiting for the writer.",
                            [this] { return static_cast<double>(_writer ? _writer->QueuedBatches() : 0); });
   _http.GetMetrics().Gauge("log_write_queue_bytes", "Memory held by batches waiting for the writer.",

@@ -125,5 +125,25 @@ TEST(BatchWriter, ByteBudgetRefusesWhenOtherBatchesHoldIt) {
   EXPECT_EQ(second.get().status, SubmitStatus::Stored);
 }
 
+TEST(BatchWriter, UpkeepRunsOnTheWriterThreadWhenNoBatchComes) {
+  std::atomic<int> idle{0};
+  std::thread::id upkeepThread, commitThread;
+  BatchWriter writer(
+      [&](const std::vector<const LogBatch*>& batches) {
+        commitThread = std::this_thread::get_id();
+        return std::vector<StoreCounts>(batches.size());
+      },
+      {}, [&] {
+        upkeepThread = std::this_thread::get_id();
+        ++idle;
+      },
+      std::chrono::milliseconds(20));
+  for (int i = 0; i < 500 && idle < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(idle.load(), 2) << "retention must not wait for the next upload";
+  EXPECT_EQ(writer.Submit(MakeBatch(1)).status, SubmitStatus::Stored);
+  writer.Stop();
+  EXPECT_EQ(upkeepThread, commitThread);
+}
+
 }  // namespace
 }  // namespace server::logs

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include <filesystem>
 #include <signal.h>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
-#include <filesystem>
-#include <sstream>
-#include <thread>
+#include <gtest/gtest.h>
 
 #include "engine/net/HttpClient.h"
 #include "server/logs/LogService.h"
@@ -37,6 +37,28 @@ class ServiceFaults : public ::testing::TestWithParam<ServiceTarget> {
   TempDir dir;
   HttpClient client;
 };
+
+TEST_P(ServiceFaults, AmbiguousFramingIsRefusedOnceAndNothingIsSmuggled) {
+  auto service = Start("sqlite:" + (dir / "service.db"));
+  const int port = server::redeem::test::PortOf(service->Url());
+  const std::string path = Target().kind == ServiceTarget::Logs ? "/logstores/sdklog/track" : "/submitV2";
+  const std::string smuggled = "GET /livez HTTP/1.1\r\nHost: x\r\n\r\n";
+  for (const std::string& request :
+       {"POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\nContent-Length: 40\r\n\r\n{}" +
+            smuggled,
+        "POST " + path + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" +
+            smuggled,
+        "POST " + path + " HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\n{} " + smuggled}) {
+    server::redeem::test::RawSocket socket(port);
+    ASSERT_TRUE(socket.Send(request));
+    std::string answer;
+    EXPECT_TRUE(socket.PeerClosed(3000, &answer));
+    EXPECT_EQ(answer.rfind("HTTP/1.1 400", 0), 0u) << answer;
+    EXPECT_EQ(Count(answer, "HTTP/1.1 "), 1u) << answer;
+  }
+  EXPECT_EQ(service->Stop(), 0);
+  EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 0);
+}
 
 TEST_P(ServiceFaults, ADatabaseFileRemovedUnderTheServiceIsNeverAcknowledged) {
   const std::string path = dir / "service.db", db = "sqlite:" + path;
@@ -108,8 +130,10 @@ TEST_P(ServiceFaults, SigtermAnswersWhatIsInFlightClosesIdleConnectionsAndRefuse
   std::string body, head;
   if (Target().kind == ServiceTarget::Logs) {
     body = server::logs::test::Batch("device", "session", 0, 3);
-    head = "POST /logstores/sdklog/track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
-           "x-log-apiversion: 0.6.0\r\nx-log-bodyrawsize: " + std::to_string(body.size()) + "\r\n";
+    head =
+        "POST /logstores/sdklog/track HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "x-log-apiversion: 0.6.0\r\nx-log-bodyrawsize: " +
+        std::to_string(body.size()) + "\r\n";
   } else {
     body = server::redeem::test::Encrypt(server::redeem::test::Submission().Json());
     head = "POST /submitV2 HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\n";
@@ -138,8 +162,9 @@ TEST_P(ServiceFaults, SigtermAnswersWhatIsInFlightClosesIdleConnectionsAndRefuse
 }
 
 TEST_P(ServiceFaults, ADatabasePasswordIsNeverWrittenOut) {
-  for (std::string url : {"postgresql://u:Pw5ecret@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db?password=Pw5ecret",
-                          "postgresql://u:Pw5e%zzcret@127.0.0.1:1/db", "host=127.0.0.1 port=1 password=Pw5ecret"}) {
+  for (std::string url :
+       {"postgresql://u:Pw5ecret@127.0.0.1:1/db", "postgresql://u@127.0.0.1:1/db?password=Pw5ecret",
+        "postgresql://u:Pw5e%zzcret@127.0.0.1:1/db", "host=127.0.0.1 port=1 password=Pw5ecret"}) {
     std::vector<std::string> argv{Target().Executable()};
     auto args = Target().Args(url);
     argv.insert(argv.end(), args.begin(), args.end());
@@ -156,7 +181,8 @@ TEST_P(ServiceFaults, AFileDescriptorLimitBelowTheConnectionLimitLowersItAtStart
   ServiceProcess service("/usr/bin/prlimit", args);
   std::string err = service.Stderr();
   EXPECT_NE(err.find("file-descriptor limit below the connection limit; connection limit lowered to fit"),
-            std::string::npos) << err;
+            std::string::npos)
+      << err;
   EXPECT_NE(err.find("\"fdLimit\":256"), std::string::npos) << err;
   EXPECT_NE(err.find("\"maxConnections\":512"), std::string::npos) << err;
   EXPECT_EQ(client.Get(service.Url() + "/livez").status, 200);
@@ -183,7 +209,8 @@ TEST_P(ServiceFaults, HelpDescribesEverySettingAndItsUnit) {
     bool number = !defaultValue.empty() && defaultValue.find_first_not_of("0123456789") == std::string::npos;
     if (number) {
       bool unit = false;
-      for (const char* u : {"bytes", "seconds", "milliseconds", "a count"}) unit = unit || line.find(u) != std::string::npos;
+      for (const char* u : {"bytes", "seconds", "milliseconds", "a count"})
+        unit = unit || line.find(u) != std::string::npos;
       EXPECT_TRUE(unit) << key << ": " << line;
     }
     key.clear();
@@ -221,9 +248,9 @@ TEST_P(ServiceFaults, ABusyPortIsNamed) {
 
 TEST_P(ServiceFaults, ServesHttpsOfItsOwnWithTheSameWireFormat) {
   const std::string cert = dir / "cert.pem", key = dir / "key.pem";
-  CommandResult made = RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out",
-                                   cert});
+  CommandResult made =
+      RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   auto service = Start("sqlite:" + (dir / "service.db"), {"--tls-cert", cert, "--tls-key", key});
   const std::string https = "https://" + service->Url().substr(7);
@@ -242,14 +269,15 @@ TEST_P(ServiceFaults, ServesHttpsOfItsOwnWithTheSameWireFormat) {
     game.Poll();
   }
   ASSERT_TRUE(refused->done());
-  EXPECT_EQ(refused->result().error, engine::HttpError::Failed) << "the game's client checks the certificate: "
-                                                                 << refused->result().errorText;
+  EXPECT_EQ(refused->result().error, engine::HttpError::Failed)
+      << "the game's client checks the certificate: " << refused->result().errorText;
   EXPECT_EQ(service->Stop(), 0);
   EXPECT_EQ(Target().Rows("sqlite:" + (dir / "service.db")), 1);
 
   // Half a pair, or a file that is not PEM, is a configuration error.
-  for (std::vector<std::string> extra : {std::vector<std::string>{"--tls-cert", cert},
-                                         std::vector<std::string>{"--tls-cert", cert, "--tls-key", dir / "none.pem"}}) {
+  for (std::vector<std::string> extra :
+       {std::vector<std::string>{"--tls-cert", cert},
+        std::vector<std::string>{"--tls-cert", cert, "--tls-key", dir / "none.pem"}}) {
     std::vector<std::string> argv{Target().Executable()};
     auto args = Target().Args("sqlite:" + (dir / "other.db"));
     argv.insert(argv.end(), args.begin(), args.end());
@@ -277,7 +305,8 @@ TEST(LogServerFaults, ReadinessFollowsAFullDisk) {
   ASSERT_EQ(client.Get(service.Url() + "/readyz").status, 200);
   long status = 200;
   // Large batches fill it first, then small ones take the last bytes.
-  for (int n = 0; n < 40 && status == 200; ++n) status = kLogServer.WriteLarge(client, service.Url(), n, 100000);
+  for (int n = 0; n < 40 && status == 200; ++n)
+    status = kLogServer.WriteLarge(client, service.Url(), n, 100000);
   EXPECT_EQ(status, 503);
   status = 200;
   for (int n = 100; n < 400 && status == 200; ++n) status = kLogServer.Write(client, service.Url(), n);

@@ -3,7 +3,6 @@
 // durable write it answers 200 only once committed, and how many rows such writes left.
 
 #include <stdlib.h>
-
 #include <string>
 #include <vector>
 
@@ -42,14 +41,18 @@ struct ServiceTarget {
   }
   // A write of about `bytes` bytes (logs only).
   long WriteLarge(HttpClient& client, const std::string& base, int n, size_t bytes) const {
-    nlohmann::json record = {{"ev", "big"}, {"deviceId", "d"}, {"sessionId", "s"}, {"logIndex", std::to_string(n)},
+    nlohmann::json record = {{"ev", "big"},
+                             {"deviceId", "d"},
+                             {"sessionId", "s"},
+                             {"logIndex", std::to_string(n)},
                              {"pad", std::string(bytes, 'x')}};
     std::string body = nlohmann::json{{"__logs__", {record}}}.dump();
     return client.Post(base + server::logs::test::kTrack, body, server::logs::test::Headers(body)).status;
   }
   int64_t Rows(const std::string& db) const {
     auto conn = Database::Open(db, Database::OpenMode::MustExist);
-    auto rows = conn->Query(kind == Logs ? "SELECT COUNT(*) FROM log_records" : "SELECT COUNT(*) FROM submissions");
+    auto rows =
+        conn->Query(kind == Logs ? "SELECT COUNT(*) FROM log_records" : "SELECT COUNT(*) FROM submissions");
     return std::stoll(*rows[0][0]);
   }
 };

@@ -11,6 +11,7 @@
 #include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/RdmRedeemCardConfig.h"
 #include "reward/redeem/RdmRedeemManager.h"
+#include "reward/redeem/RdmTestPanelEntry.h"
 #include "reward/redeem/RdmWalletDetailPanel.h"
 #include "reward/redeem/RedeemCardDetailPanel.h"
 #include "reward/redeem/RedeemCardUI.h"
@@ -20,6 +21,7 @@
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "reward/tasks/TaskDateTime.h"
 #include "sdk/rdm/RdmApi.h"
 #include "tests/reward/redeem/RedeemSceneFixture.h"
 #include "ui/RdmReusePanelManager.h"
@@ -398,6 +400,54 @@ TEST_F(RedeemFlowsTest, RedeemedListSaysItShowsExamples) {
               MockRedeemedCustomerManager::Instance->redeemedCustomers[static_cast<size_t>(i)].userId);
     EXPECT_EQ(TextAt(row + "/Amount"), "1");
   }
+}
+
+}  // namespace
+}  // namespace reward::testing
+
+namespace reward::testing {
+namespace {
+
+// Before any answer of the service, the game clock runs on from the device's time at start, and a
+// new order's deadline is three days after it.
+TEST_F(RedeemFlowsTest, OrderBeforeAnyServerAnswerUsesTheDeviceClock) {
+  const_cast<CurrencyConfig&>(CurrencyManager::GetCurrencyConfig(CurrencyName::Amazon)).redeemTaskType =
+      RedeemTaskType::CountDownTask;
+  OpenThroughBridge();  // the time service refuses every request
+  Step(0.5);
+  EXPECT_FALSE(RdmTimeManager::HasServerTime());
+  Give(CurrencyName::Amazon, 10.0f);
+  OpenWallet(CurrencyName::Amazon);
+  RedeemCardUI* card = Card("RdmWalletDetailPanelAmazon", 0);
+  card->button->Press();
+  Step(0.6);
+  At<engine::InputField>("SubmitAccountInfoPanel/Back/AccountInput")->SetText("gift@example.com");
+  At<engine::InputField>("SubmitAccountInfoPanel/Back/EmailInput")->SetText("gift@example.com");
+  const platform::LocalDateTime now = RdmTimeManager::NowLocal();
+  Press("SubmitAccountInfoPanel/Back/SubmitBtn");
+  ASSERT_NE(card->ActiveTask(), nullptr);
+  const std::optional<platform::LocalDateTime> deadline = card->ActiveTask()->TargetTime();
+  ASSERT_TRUE(deadline);
+  EXPECT_NEAR(static_cast<double>(SecondsBetween(now, *deadline)), 3 * 86400.0, 1.0);
+  // Moving the device clock now moves nothing: the game clock runs on its own.
+  platform::LocalClock::SetSource([] { return platform::LocalDateTime{2030, 1, 1, 0, 0, 0}; });
+  Step(0.1);
+  const std::string& shown = card->orderDeliveryTimeText->text;
+  EXPECT_TRUE(shown.find(">72:0:0<") != std::string::npos || shown.find(">71:59:59<") != std::string::npos)
+      << shown;
+  EXPECT_FLOAT_EQ(Cash(CurrencyName::Amazon), 0.0f);
+}
+
+TEST_F(RedeemFlowsTest, TheDebugButtonTogglesTheTestPanel) {
+  engine::GameObject* entry = Find("TestPanelEntry");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(RdmTestPanelEntry::Available());  // the dev preset builds with assertions
+  EXPECT_TRUE(entry->ActiveSelf());
+  EXPECT_FALSE(Shown("RdmTestPanel"));
+  Press("TestPanelEntry");
+  EXPECT_TRUE(Shown("RdmTestPanel"));
+  Press("TestPanelEntry");
+  EXPECT_FALSE(Shown("RdmTestPanel"));
 }
 
 }  // namespace

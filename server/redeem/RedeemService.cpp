@@ -66,6 +66,8 @@ std::map<std::string, std::string> RedeemServiceHelp() {
   h["db-connections"] = "PostgreSQL connections per instance, a count (SQLite uses one)";
   h["rules-poll-ms"] = "milliseconds between checks of the rules folder for changes";
   h["duplicate-window-seconds"] = "seconds within which a byte-identical request gets the first answer";
+  h["time-shift-seconds"] = "seconds added to the time /timestamp reports (tests, roll-over checks); 0 is off";
+  h["allow-public-time-shift"] = "true or false: allow a time shift on a listen address that is not loopback";
   return h;
 }
 

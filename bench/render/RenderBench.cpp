@@ -6,6 +6,9 @@
 //      Goal: 0.
 //   3. 1,000 running tweens: one manager update against a plain loop computing the same eased
 //      values into the same fields. Goal: ratio at most 3.
+//   4. Laying out a wrapped paragraph (English, Thai, Arabic with a number) with the language's
+//      line breaking rules and the bidi order, against measuring the same text on one line
+//      without wrapping. Reported only: the cost of a correct layout per label change.
 // Run the release build: build/release/bench/render/bench_render
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextBreaks.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/tween/TweenManager.h"
@@ -166,11 +170,38 @@ void TweenFigure() {
       eng / 3e3, base / 3e3, eng / base);
 }
 
+void LayoutFigure() {
+  struct Sample {
+    const char* locale;
+    const char* text;
+  };
+  const Sample samples[] = {
+      {"en", "Something is hiding under the crate. Watch a short video to get a key and try again."},
+      {"th", "มีบางอย่างซ่อนอยู่ใต้ลังไม้ ดูวิดีโอสั้นๆ เพื่อรับกุญแจแล้วลองอีกครั้ง"},
+      {"ar", "شاهد فيديو قصيرًا لتحصل على مفتاح واحد، ثم حاول مرة أخرى في المستوى 12."},
+  };
+  for (const Sample& sample : samples) {
+    engine::SetTextLocale(sample.locale);
+    engine::TextStyle wrapped;
+    wrapped.pixelSize = 40;
+    wrapped.wrapWidth = 420;
+    engine::TextStyle single = wrapped;
+    single.wrapWidth = 0;
+    int lines = 0;
+    const double base = MedianNs(50, 9, [&] { lines += engine::TextRasterizer::Measure(sample.text, single).lineCount; });
+    const double wrap = MedianNs(50, 9, [&] { lines += engine::TextRasterizer::Measure(sample.text, wrapped).lineCount; });
+    std::printf("layout %s: wrapped with line breaks and bidi %.1f us, one line unwrapped %.1f us, ratio %.2f (%d)\n",
+                sample.locale, wrap / 1e3, base / 1e3, wrap / base, lines > 0);
+  }
+  engine::SetTextLocale("");
+}
+
 }  // namespace
 
 int main() {
   SpriteFigure();
   TextFigure();
   TweenFigure();
+  LayoutFigure();
   return 0;
 }

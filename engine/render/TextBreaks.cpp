@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-
 #include <unicode/brkiter.h>
 #include <unicode/ubidi.h>
 #include <unicode/uchar.h>
@@ -37,7 +36,9 @@ Utf16 ToUtf16(const std::u32string& s) {
   return out;
 }
 
-bool IsKorean(const std::string& locale) { return locale.rfind("ko", 0) == 0; }
+bool IsKorean(const std::string& locale) {
+  return locale.rfind("ko", 0) == 0;
+}
 
 bool IsHangul(char32_t c) {
   return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x3130 && c <= 0x318F) || (c >= 0xA960 && c <= 0xA97F) ||
@@ -46,9 +47,13 @@ bool IsHangul(char32_t c) {
 
 }  // namespace
 
-void SetTextLocale(std::string locale) { Locale() = std::move(locale); }
+void SetTextLocale(std::string locale) {
+  Locale() = std::move(locale);
+}
 
-const std::string& TextLocale() { return Locale(); }
+const std::string& TextLocale() {
+  return Locale();
+}
 
 std::vector<size_t> LineBreakOpportunities(const std::u32string& text, const std::string& locale) {
   std::vector<size_t> out;
@@ -58,12 +63,13 @@ std::vector<size_t> LineBreakOpportunities(const std::u32string& text, const std
   std::unique_ptr<icu::BreakIterator>& cached = iterators[locale];
   UErrorCode status = U_ZERO_ERROR;
   if (!cached)
-    cached.reset(
-        icu::BreakIterator::createLineInstance(icu::Locale(locale.empty() ? "root" : locale.c_str()), status));
+    cached.reset(icu::BreakIterator::createLineInstance(icu::Locale(locale.empty() ? "root" : locale.c_str()),
+                                                        status));
   icu::BreakIterator* it = cached.get();
   if (U_FAILURE(status) || !it) {
     cached.reset();
-    Log::Error(std::string("Line breaking unavailable (ICU: ") + u_errorName(status) + "): lines break only at the end");
+    Log::Error(std::string("Line breaking unavailable (ICU: ") + u_errorName(status) +
+               "): lines break only at the end");
     out.push_back(text.size());
     return out;
   }
@@ -73,13 +79,15 @@ std::vector<size_t> LineBreakOpportunities(const std::u32string& text, const std
   for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next()) {
     const size_t at = utf16.codePointAt[static_cast<size_t>(b)];
     // Korean is set with spaces between words: a word of Hangul stays whole.
-    if (keepHangulWords && at > 0 && at < text.size() && IsHangul(text[at - 1]) && IsHangul(text[at])) continue;
+    if (keepHangulWords && at > 0 && at < text.size() && IsHangul(text[at - 1]) && IsHangul(text[at]))
+      continue;
     out.push_back(at);
   }
   return out;
 }
 
-BidiLine BidiReorder(const std::u32string& paragraph, size_t begin, size_t end, ParagraphDirection direction) {
+BidiLine BidiReorder(const std::u32string& paragraph, size_t begin, size_t end,
+                     ParagraphDirection direction) {
   BidiLine line;
   const Utf16 utf16 = ToUtf16(paragraph);
   const int32_t length = utf16.text.length();

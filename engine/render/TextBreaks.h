@@ -25,9 +25,9 @@ std::vector<size_t> LineBreakOpportunities(const std::u32string& text, const std
 enum class ParagraphDirection { Auto, LeftToRight, RightToLeft };
 
 struct BidiLine {
-  int paragraphLevel = 0;        // 0 left to right, 1 right to left
-  std::vector<int> levels;       // per code point of the paragraph
-  std::vector<size_t> visual;    // logical indices of [begin, end) in visual order, left to right
+  int paragraphLevel = 0;      // 0 left to right, 1 right to left
+  std::vector<int> levels;     // per code point of the paragraph
+  std::vector<size_t> visual;  // logical indices of [begin, end) in visual order, left to right
 };
 
 // Resolves the levels of `paragraph` and the visual order of its line [begin, end).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <SDL_ttf.h>
+#include <unicode/uchar.h>
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RichText.h"
@@ -211,7 +212,16 @@ class Layout {
         ++w;
       }
       std::vector<Run> runs = MakeRuns(_paragraphBegin + lo, _paragraphBegin + hi + 1);
-      if (level % 2 == 1) std::reverse(runs.begin(), runs.end());
+      const bool rtl = level % 2 == 1;
+      if (rtl) std::reverse(runs.begin(), runs.end());
+      for (Run& r : runs) {
+        // A font shapes in its script's direction: a run of the other direction (Arabic-Indic
+        // digits at a left-to-right level, Latin punctuation at a right-to-left one) is given
+        // to it reversed, so it comes out in the run's own order; brackets are mirrored.
+        if (IsRightToLeft(_glyphs[r.begin].script) == rtl) continue;
+        r.utf8.clear();
+        for (size_t g = r.end; g-- > r.begin;) AppendUtf8(r.utf8, rtl ? char32_t(u_charMirror(UChar32(_glyphs[g].cp))) : _glyphs[g].cp);
+      }
       for (auto& r : runs) out.push_back(std::move(r));
       v = w;
     }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "engine/render/LocaleFormat.h"
 #include "engine/render/TextBreaks.h"
 #include "engine/ui/Text.h"
 #include "game/shell/LanguageManager.h"
@@ -49,6 +50,8 @@ void LogOnce(Store& store, std::string_view key, const std::string& message) {
 }
 
 }  // namespace
+
+std::string UiArg::Digits(long long value) { return engine::FormatNumber(double(value), 0, 0, false); }
 
 std::string LocaleOfColumn(std::string_view column) {
   static const std::map<std::string_view, const char*> kLocales = {

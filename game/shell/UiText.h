@@ -13,18 +13,20 @@
 
 namespace game {
 
-// One placeholder value: a string or an integer (written in plain digits).
+// One placeholder value: a string, or an integer written in the digits of the language in use
+// (no grouping: level numbers and counts).
 class UiArg {
  public:
   UiArg(std::string_view value) : _value(value) {}
   UiArg(const char* value) : _value(value) {}
   UiArg(const std::string& value) : _value(value) {}
-  UiArg(int value) : _value(std::to_string(value)) {}
-  UiArg(long value) : _value(std::to_string(value)) {}
-  UiArg(long long value) : _value(std::to_string(value)) {}
+  UiArg(int value) : _value(Digits(value)) {}
+  UiArg(long value) : _value(Digits(value)) {}
+  UiArg(long long value) : _value(Digits(value)) {}
   const std::string& Value() const { return _value; }
 
  private:
+  static std::string Digits(long long value);
   std::string _value;
 };
 

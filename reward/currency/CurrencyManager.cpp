@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/render/LocaleFormat.h"
 #include "engine/scene/TypeBuilder.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "sdk/rdm/RdmApi.h"
@@ -122,7 +123,11 @@ std::string CurrencyManager::CovertToDisplayString(float value) {
   double scaled = std::round(shown * 100.0);
   std::snprintf(buf, sizeof buf, "%.2f", scaled / 100.0);
   std::string s = buf;
-  return s == "-0.00" ? "0.00" : s;
+  if (s == "-0.00") s = "0.00";
+  // The decimal separator of the language in use ("12,50" in French).
+  if (const std::string separator = engine::DecimalSeparator(); separator != ".")
+    if (size_t at = s.find('.'); at != std::string::npos) s.replace(at, 1, separator);
+  return s;
 }
 
 std::map<ui::CurrencyName, float>& CurrencyManager::CurrencyDisplayDict() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TextKeys.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Display.h"
 #include "engine/scene/TypeBuilder.h"
@@ -264,14 +265,17 @@ float RdmSdkManager::Ratio() {
 
 void RdmSdkManager::RegisterNotification() {
   using platform::AndroidNotificationSender;
-  AndroidNotificationSender::SendNotification("Want more?", "Play more and get more!", 1, 8, 15, 0);
-  AndroidNotificationSender::SendNotification("You are really close!", "Challenge yourself and win it!", 1, 12, 15, 0);
-  AndroidNotificationSender::SendNotification("Come and win!", "You\u2019re really close to the end!", 1, 20, 30, 0);
-  AndroidNotificationSender::SendNotification(
-      "Update reminder!", "More levels are coming! Don't forget to enter to challenge yourself.", 2, 20, 30, 10);
-  AndroidNotificationSender::SendNotification(
-      "New levels are available!", "Checking update. Go to solve! How many time will you need for this?", 6, 20, 30,
-      0);
+  // In the player's language (the English column holds the texts the reminders always had).
+  auto send = [](const char* key, int day, int hour, int minute, int second) {
+    const std::string k(key);
+    AndroidNotificationSender::SendNotification(engine::ResolveTextKey(k + ".Title"), engine::ResolveTextKey(k + ".Text"),
+                                                day, hour, minute, second);
+  };
+  send("Notify.WantMore", 1, 8, 15, 0);
+  send("Notify.Close", 1, 12, 15, 0);
+  send("Notify.ComeWin", 1, 20, 30, 0);
+  send("Notify.Update", 2, 20, 30, 10);
+  send("Notify.NewLevels", 6, 20, 30, 0);
 }
 
 void RdmSdkManager::ResetForTests() {

@@ -9,6 +9,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/prefs/FloatText.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/LocaleFormat.h"
 #include "engine/scene/TypeBuilder.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -202,14 +203,17 @@ float OrgUIManager::ReadKeyNum() {
   return 1.5f;
 }
 
-void OrgUIManager::SetKeyText(const std::string& amount) { SetText(keyText, "X" + amount); }
+// Shown in the language's number format ("X1,5" in French); stored as invariant text.
+std::string OrgUIManager::ShownKeys(float value) { return "X" + engine::FormatNumber(value, 0, 6, false); }
+
+void OrgUIManager::SetKeyText(float value) { SetText(keyText, ShownKeys(value)); }
 
 void OrgUIManager::LoadGameData() {
   if (_flyTween) _flyTween->Pause();
   const int n = SavedLevel();
   SetText(levelText, UiText("Hud.Level", {n}));
   keyNum = ReadKeyNum();
-  SetKeyText(KeyText(keyNum));
+  SetKeyText(keyNum);
   SetText(questionText, LanguageManager::GetText(n, "Question"));
   tip = LanguageManager::GetText(n, "Tip");
   SetText(tipText, "? ? ?");
@@ -225,7 +229,7 @@ void OrgUIManager::ShowVibrateState() { SetShown(close, !VibratorManager::Vibrat
 
 void OrgUIManager::ShowtipPanel() {
   SetShown(tipPanel, true);
-  SetText(tipNeedKeysText, "X" + KeyText(tipNeed()));
+  SetText(tipNeedKeysText, ShownKeys(tipNeed()));
   ShowTipUnlockState();
 }
 
@@ -258,7 +262,7 @@ void OrgUIManager::UnlockHint() {
     engine::Prefs& prefs = engine::Prefs::Shared();
     prefs.SetString(kSavedKeyNum, KeyText(keyNum));
     prefs.Save();
-    SetKeyText(KeyText(keyNum));
+    SetKeyText(keyNum);
     SetText(tipText, tip);
     isUnlockTip = true;
     ShowTipUnlockState();
@@ -306,7 +310,7 @@ void OrgUIManager::updateKeyNum(float value) {
   engine::Prefs& prefs = engine::Prefs::Shared();
   prefs.SetString(kSavedKeyNum, stored);
   prefs.Save();
-  SetKeyText(stored);
+  SetKeyText(ReadKeyNum());
 }
 
 void OrgUIManager::JumpLevel() {

@@ -128,7 +128,8 @@ class OrgUIManager : public engine::Component, public IOrgUIManager {
 
  private:
   void ButtonRegister();
-  void SetKeyText(const std::string& amount);
+  void SetKeyText(float value);
+  static std::string ShownKeys(float value);
   void ShowVibrateState();
   // The unlock button reads "Unlock" with the cost until the hint is unlocked, then "Unlocked".
   void ShowTipUnlockState();

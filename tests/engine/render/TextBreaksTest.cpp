@@ -2,13 +2,13 @@
 // unicode-data package ships: a wrapper that drops, shifts or reorders what the library says
 // fails here.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/render/TextBreaks.h"
 
@@ -32,7 +32,9 @@ std::string Hex(const std::u32string& s) {
   return out.str();
 }
 
-bool IsNumberSign(char32_t c) { return c == U'-' || c == U',' || c == U'.'; }
+bool IsNumberSign(char32_t c) {
+  return c == U'-' || c == U',' || c == U'.';
+}
 
 // ICU tailors rule LB25 (numbers) to the regular-expression form that the standard itself
 // recommends over its pair table: a hyphen, comma or full stop that starts a number ("-#",
@@ -48,7 +50,8 @@ bool TailoredNumberBreak(const std::u32string& text, size_t at) {
 bool TailoredOnPurpose(const std::u32string& text, const std::vector<size_t>& expected,
                        const std::vector<size_t>& got) {
   std::vector<size_t> differ;
-  std::set_symmetric_difference(expected.begin(), expected.end(), got.begin(), got.end(), std::back_inserter(differ));
+  std::set_symmetric_difference(expected.begin(), expected.end(), got.begin(), got.end(),
+                                std::back_inserter(differ));
   return std::all_of(differ.begin(), differ.end(), [&](size_t at) { return TailoredNumberBreak(text, at); });
 }
 
@@ -67,7 +70,8 @@ bool BidiTailoredOnPurpose(const std::u32string& text) {
     const bool bracket = c == U'(' || c == U')' || c == U'[' || c == U']';
     size_t k = i + 1;
     while (bracket && k < text.size() && (text[k] == 0x200D || text[k] == 0x200B)) ++k;
-    if (bracket && k < text.size() && (text[k] == 0x0331 || text[k] == 0x0332 || text[k] == 0x0333 || text[k] == 0x20D6))
+    if (bracket && k < text.size() &&
+        (text[k] == 0x0331 || text[k] == 0x0332 || text[k] == 0x0333 || text[k] == 0x20D6))
       return true;
   }
   return open > 63;
@@ -177,11 +181,11 @@ TEST(TextBreaks, TheLanguagesOfTheGameBreakWhereTheirReadersExpect) {
     std::vector<size_t> breaks;
   };
   const Case cases[] = {
-      {"th", U"มีแอปเปิลกี่ลูก", {2, 9, 12, 15}},       // มี|แอปเปิล|กี่|ลูก
-      {"ja", U"木箱の下。何か", {1, 2, 3, 5, 6, 7}},      // no break before "。"
-      {"zh", U"你好，世界", {1, 3, 4, 5}},                 // "，" stays with 好
-      {"ko", U"사과는 몇 개일까요?", {4, 6, 11}},          // between words only
-      {"fr", U"Combien de pommes ?", {8, 11, 19}},        // "?" stays with pommes
+      {"th", U"มีแอปเปิลกี่ลูก", {2, 9, 12, 15}},          // มี|แอปเปิล|กี่|ลูก
+      {"ja", U"木箱の下。何か", {1, 2, 3, 5, 6, 7}},  // no break before "。"
+      {"zh", U"你好，世界", {1, 3, 4, 5}},            // "，" stays with 好
+      {"ko", U"사과는 몇 개일까요?", {4, 6, 11}},     // between words only
+      {"fr", U"Combien de pommes ?", {8, 11, 19}},    // "?" stays with pommes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);

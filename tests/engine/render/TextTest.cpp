@@ -58,6 +58,31 @@ TEST(FontTest, EveryShippedScriptHasRealGlyphs) {
   EXPECT_NE(fonts.ForCharacter(U'ש', Script::Hebrew, false, 32), fonts.ForCharacter(U'a', Script::Latin, false, 32));
 }
 
+// A run in the other direction than its font's script (Arabic-Indic digits in a left-to-right
+// line) keeps its logical order: drawn whole, it looks as when each digit is drawn on its own.
+TEST(TextLayoutTest, ArabicDigitsInALeftToRightLineKeepTheirOrder) {
+  TextStyle style;
+  style.pixelSize = 40;
+  SDL_Surface* whole = TextRasterizer::Rasterize("X\u0661\u0665\u0663", style);
+  SDL_Surface* apart = TextRasterizer::Rasterize("X<color=#FEFEFE>\u0661</color>\u0665<color=#FEFEFE>\u0663</color>", style);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(apart, nullptr);
+  ASSERT_EQ(whole->w, apart->w);
+  ASSERT_EQ(whole->h, apart->h);
+  int differ = 0, ink = 0;
+  for (int y = 0; y < whole->h; ++y)
+    for (int x = 0; x < whole->w; ++x) {
+      const int a = int(static_cast<const Uint32*>(whole->pixels)[y * (whole->pitch / 4) + x] >> 24);
+      const int b = int(static_cast<const Uint32*>(apart->pixels)[y * (apart->pitch / 4) + x] >> 24);
+      ink += a > 128;
+      differ += std::abs(a - b) > 128;
+    }
+  EXPECT_GT(ink, 100);
+  EXPECT_LT(differ, ink / 20) << "the digits of the whole run are out of order";
+  SDL_FreeSurface(whole);
+  SDL_FreeSurface(apart);
+}
+
 // Mixed lines are ordered by the bidi algorithm: in a right-to-left paragraph a number or a
 // Latin name stands left of the word before it; in a left-to-right one a Hebrew name stays
 // where it is written.

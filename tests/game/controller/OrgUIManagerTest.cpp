@@ -10,7 +10,9 @@
 #include "game/shell/CorrectManager.h"
 #include "game/shell/LanguageManager.h"
 #include "game/shell/services/AudioManager.h"
+#include "game/shell/SystemLanguage.h"
 #include "game/shell/services/VibratorManager.h"
+#include "reward/currency/CurrencyManager.h"
 #include "tests/game/controller/ControllerFixture.h"
 
 namespace game::testing {
@@ -68,6 +70,18 @@ TEST_F(OrgUIManagerTest, TheLoadingScreenTakesTapsUntilItHasGoneThenTheHudAnswer
   EXPECT_EQ(Text(controller->keyText), "X0");
   TapOn(*Find("Canvas/TipPanel/Back/CloseBtn"));
   EXPECT_FALSE(Shown(controller->tipPanel));
+}
+
+TEST_F(OrgUIManagerTest, KeyAmountsAreShownInTheLanguagesNumberFormatAndStoredInvariant) {
+  SetLocaleProvider([] { return std::string("fr_FR"); });
+  Start();
+  EXPECT_EQ(Text(controller->levelText), "Niveau 1");
+  EXPECT_EQ(Text(controller->keyText), "X1,5");
+  controller->updateKeyNum(1.0f);
+  EXPECT_EQ(Text(controller->keyText), "X2,5");
+  EXPECT_EQ(KeysStored(), "2.5");
+  EXPECT_EQ(reward::CurrencyManager::CovertToDisplayString(12.5f), "12,50");
+  SetLocaleProvider({});
 }
 
 TEST_F(OrgUIManagerTest, AtLevel41TooFewKeysOpenTheNoKeyPanelThenTheVideoThenTheHint) {

@@ -163,6 +163,7 @@ TEST(UiTextContent, EveryKeyTheCodeNamesIsInTheTable) {
   const std::regex call(R"((?:UiText|ResolveTextKey)\(\s*"([A-Za-z0-9]+\.[A-Za-z0-9.]+)\")");
   const std::regex assign(R"(textKey\s*=\s*"([A-Za-z0-9]+\.[A-Za-z0-9.]+)\")");
   const std::regex substitute(R"("(Help\.[A-Za-z0-9.]+)\")");
+  const std::regex reminder(R"("(Notify\.[A-Za-z0-9]+)\")");
   std::vector<Finding> findings;
   size_t keys = 0;
   for (const char* dir : {"app", "engine", "game", "platform", "reward", "sdk", "ui"}) {

@@ -58,6 +58,8 @@ TEST_F(UiTextTest, ColumnThenEnglishThenTheKeyEachMissLoggedOnce) {
 
   LoadUiTexts("thtext");  // a column no entry has: all English
   EXPECT_EQ(UiText("Hud.Level", {3}), "Level 3");
+  LoadUiTexts("artext");  // numbers take the digits of the language
+  EXPECT_EQ(UiText("Hud.Level", {12}), "Level \u0661\u0662");
 }
 
 TEST_F(UiTextTest, PlaceholdersWithoutAnArgumentStay) {

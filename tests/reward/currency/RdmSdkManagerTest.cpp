@@ -6,6 +6,7 @@
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/Instantiate.h"
+#include "game/shell/UiText.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "ui/UIPanel.h"
 #include "RewardTestSupport.h"
@@ -268,6 +269,9 @@ TEST_F(RdmSdkManagerTest, RatioIsComputedOnceForTheRun) {
 }
 
 TEST_F(RdmSdkManagerTest, OpeningSchedulesTheFiveRemindersAndFocusMovesThem) {
+  // The reminders' texts come from the UI text table, here in its English column.
+  game::InstallUiTextResolver();
+  game::LoadUiTexts("etext");
   Open();
   const auto& s = platform::LocalNotificationService::Scheduled();
   ASSERT_EQ(s.size(), 5u);

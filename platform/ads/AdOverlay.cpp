@@ -1,7 +1,5 @@
 #include "platform/ads/AdOverlay.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,10 +8,12 @@
 #include <optional>
 #include <string>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/Log.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -81,7 +81,8 @@ void PaintFullScreen(SDL_Renderer* r, const AdOverlayLayout& l, const FullScreen
   Fill(r, AdRect{c.x, c.y + c.h * 3 / 4, c.w, c.h / 4}, {52, 120, 60, 255});
   const int big = std::max(12, w / 14);
   const int small = std::max(10, w / 30);
-  Text(r, ad.kind == AdKind::Rewarded ? "Rewarded video" : "Interstitial", big, cx, c.y + c.h + big, {255, 255, 255, 255});
+  Text(r, ad.kind == AdKind::Rewarded ? "Rewarded video" : "Interstitial", big, cx, c.y + c.h + big,
+       {255, 255, 255, 255});
   Text(r, "Ad by " + (ad.networkName.empty() ? std::string("test network") : ad.networkName), small, cx,
        c.y + c.h + big * 2 + small, {200, 205, 220, 255});
   Text(r, ad.unit, small, cx, c.y + c.h + big * 2 + small * 3, {150, 155, 170, 255});
@@ -235,7 +236,8 @@ AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& networ
   // a renderer the display keeps the reference size.)
   ScreenArea area = [&engine] {
     const engine::Letterbox box = engine::Display::Of(engine).Fit();
-    const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
+    const int x = static_cast<int>(std::lround(box.offset.x)),
+              y = static_cast<int>(std::lround(box.offset.y));
     return AdRect{x, y, std::max(1, static_cast<int>(std::lround(box.offset.x + box.size.x)) - x),
                   std::max(1, static_cast<int>(std::lround(box.offset.y + box.size.y)) - y)};
   };
@@ -247,7 +249,8 @@ AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& networ
       const FullScreenAdState fullScreen = layer._network.FullScreen();
       const BannerState banner = layer._network.Banner();
       if (!fullScreen.showing && !banner.visible) return;
-      r.DrawCustom(AdOverlayKey(layer.Area(), fullScreen, banner), [&layer](SDL_Renderer* sdl) { layer.Paint(sdl); });
+      r.DrawCustom(AdOverlayKey(layer.Area(), fullScreen, banner),
+                   [&layer](SDL_Renderer* sdl) { layer.Paint(sdl); });
     });
     layer._detachPass = [renderer, pass] { renderer->RemovePass(pass); };
   }

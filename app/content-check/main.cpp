@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (cli.Positional().size() > 1) {
-    std::fprintf(stderr, "content-check: unexpected argument %s (one FILE at most)\n%s", cli.Positional()[1].c_str(),
-                 cli.Usage().c_str());
+    std::fprintf(stderr, "content-check: unexpected argument %s (one FILE at most)\n%s",
+                 cli.Positional()[1].c_str(), cli.Usage().c_str());
     return 2;
   }
 
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
 
   if (cli.Positional().size() == 1) {
     const std::string file = cli.Positional()[0];
-    engine::ContentCheckResult result =
-        engine::CheckContentFile(file, cli.Has("content") ? std::filesystem::path(cli.Get("content")) : std::filesystem::path());
+    engine::ContentCheckResult result = engine::CheckContentFile(
+        file, cli.Has("content") ? std::filesystem::path(cli.Get("content")) : std::filesystem::path());
     for (const engine::ContentError& e : result.errors) std::printf("%s\n", e.ToString().c_str());
     std::printf("content-check: %s: %zu problem(s)\n", file.c_str(), result.errors.size());
     return result.Ok() ? 0 : 1;

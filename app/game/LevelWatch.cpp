@@ -83,7 +83,8 @@ void LevelWatch::Reload() {
   if (auto* renderer = _engine.GetSubsystem<engine::Renderer>()) renderer->Textures().Clear();
   _problems.clear();
   if (!game::replay::OpenLevelHost(_engine, _level, _problems)) {
-    if (_problems.empty()) _problems.push_back({"level " + std::to_string(_level), "", "could not be opened"});
+    if (_problems.empty())
+      _problems.push_back({"level " + std::to_string(_level), "", "could not be opened"});
     for (const engine::ContentError& e : _problems) engine::Log::Error("Watch: " + e.ToString());
     ShowProblems();
   } else {
@@ -115,8 +116,10 @@ void LevelWatch::CollectFiles() {
     std::vector<std::string> strings;
     Strings(doc, strings);
     for (const std::string& s : strings) {
-      if (s.rfind("prefabs/", 0) == 0) queue.push_back(root / (EndsWith(s, ".json") ? s : s + ".json"));
-      else if (EndsWith(s, ".svg") || EndsWith(s, ".png")) _files.push_back(engine::ResolveContentPath(s));
+      if (s.rfind("prefabs/", 0) == 0)
+        queue.push_back(root / (EndsWith(s, ".json") ? s : s + ".json"));
+      else if (EndsWith(s, ".svg") || EndsWith(s, ".png"))
+        _files.push_back(engine::ResolveContentPath(s));
     }
   }
   // The text tables.

@@ -15,18 +15,34 @@
 #include <thread>
 #include <vector>
 
-
 #include "app/components/GameComponents.h"
 #include "app/game/LevelWatch.h"
 #include "app/game/StartupProfile.h"
+#include "app/game/replay/ReplayRunner.h"
+#include "app/game/replay/ThrowawayFolder.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/effects/EffectsComponents.h"
 #include "engine/files/ContentFolder.h"
 #include "engine/files/DataFolder.h"
 #include "engine/files/StreamingAssets.h"
+#include "engine/input/DesktopHelpOverlay.h"
+#include "engine/input/DeviceSensors.h"
+#include "engine/input/GestureSystem.h"
+#include "engine/input/InputComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/FramePacing.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WindowEvents.h"
+#include "engine/scene/BuiltinComponents.h"
+#include "engine/scene/ContentLibrary.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/tween/TweenShowcase.h"
+#include "engine/ui/UiSystem.h"
 #include "game/shell/ShellComponents.h"
 #include "game/shell/TagIDs.h"
 #include "game/shell/controller/ControllerComponents.h"
@@ -36,26 +52,9 @@
 #include "platform/store/PurchaseButton.h"
 #include "reward/currency/RewardCurrencyComponents.h"
 #include "reward/currency/collect/RewardCollectComponents.h"
-#include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/Orvel.h"
+#include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
-#include "engine/audio/AudioComponents.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/input/DesktopHelpOverlay.h"
-#include "engine/input/DeviceSensors.h"
-#include "engine/input/GestureSystem.h"
-#include "engine/input/InputComponents.h"
-#include "engine/physics/PhysicsComponents.h"
-#include "engine/render/FramePacing.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/WindowEvents.h"
-#include "engine/scene/BuiltinComponents.h"
-#include "engine/scene/ContentLibrary.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/tween/TweenShowcase.h"
-#include "engine/ui/UiSystem.h"
-#include "app/game/replay/ReplayRunner.h"
-#include "app/game/replay/ThrowawayFolder.h"
 
 namespace {
 
@@ -76,7 +75,8 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
-      .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays", "1")
+      .AddOption("level", "N", "open level N (1 up) in a throwaway data folder; the level --replay plays",
+                 "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("watch", "with --level N: show the level alone and reload it whenever its files change")
       .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
     if (!n) return UsageError(cli, cli.Error());
     const size_t count = game::replay::LevelPrefabNames(engine::ContentFolder::Locate()).size();
     if (*n < 1 || static_cast<size_t>(*n) > count)
-      return UsageError(cli, "--level " + std::to_string(*n) + ": there is no such level (the content has levels 1 to " +
+      return UsageError(cli, "--level " + std::to_string(*n) +
+                                 ": there is no such level (the content has levels 1 to " +
                                  std::to_string(count) + ")");
     level = static_cast<int>(*n);
   }

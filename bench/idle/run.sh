@@ -3,7 +3,8 @@
 # that only clears and presents with vsync, all in the same run and on the same X server.
 #   bench/idle/run.sh [SECONDS]   (default 20; BUILD=build/release; GAME=another game binary)
 # Modes: the main screen at rest (its own idle animations run), a screen where nothing moves
-# (scene "still") and the minimal loop. Each program starts, settles for SETTLE seconds (default
+# (scene "still"), the minimal loop, and for scale a screen that animates all the time (scene
+# "gallery", drawn at the display's rate; no goal). Each program starts, settles for SETTLE seconds (default
 # 4), then its CPU time (user + system) and the X server's over SECONDS are read from /proc.
 # Goals: main screen at most 1.0 x the minimal loop, still screen at most 0.1 x.
 set -euo pipefail
@@ -44,17 +45,18 @@ inner() {
     echo "$name $(( b - a )) $(( xb - xa )) ${frames:-?}" >>"$WORK/figures.txt"
   }
   : >"$WORK/figures.txt"
-  mkdir -p "$WORK/main" "$WORK/still"
+  mkdir -p "$WORK/main" "$WORK/still" "$WORK/gallery"
   measure minimal "$BASE"
   measure main "$GAME" --data-dir "$WORK/main"
   measure still "$GAME" --scene still --data-dir "$WORK/still"
+  measure gallery "$GAME" --scene gallery --data-dir "$WORK/gallery"
   awk -v hz="$hz" -v s="$SECONDS_" '
     { cpu[$1] = $2 / hz / s * 100; x[$1] = $3 / hz / s * 100; f[$1] = $4 }
     END {
       printf "idle CPU over %d s under Xvfb (%% of one core; the X server beside it):\n", s
       printf "  %-14s %8s %8s %16s %10s\n", "", "process", "Xvfb", "frames presented", "ratio"
-      split("minimal main still", order, " ")
-      for (i = 1; i <= 3; ++i) {
+      split("minimal main still gallery", order, " ")
+      for (i = 1; i <= 4; ++i) {
         n = order[i]
         r = cpu["minimal"] > 0 ? cpu[n] / cpu["minimal"] : 0
         printf "  %-14s %7.1f%% %7.1f%% %16s %9.2fx\n", n, cpu[n], x[n], f[n], r

@@ -128,7 +128,9 @@ bool Engine::WantsFrame() const {
   return false;
 }
 
-double Engine::SecondsUntilDue() const { return std::min(_timers.SecondsUntilDue(), _routines.SecondsUntilDue()); }
+double Engine::SecondsUntilDue() const {
+  return std::min(_timers.SecondsUntilDue(), _routines.SecondsUntilDue());
+}
 
 void Engine::DeliverFocus(bool focus) {
   std::vector<Handle<Component>> targets;

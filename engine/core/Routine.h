@@ -26,8 +26,9 @@
 //   WakeTime Due() const                      // when Poll turns true, if the wait knows it
 // Poll runs once per frame in the routines phase (after Update), never in the frame the wait
 // began. A wait that owns resources (a shared_ptr, a std::function) needs a constructor; an
-// aggregate of that kind is refused at compile time (see await_transform). A wait that needs data from another thread (an HTTP reply) keeps a shared state the
-// worker fills through the MainThreadDispatcher; Poll just reads it. See README.md.
+// aggregate of that kind is refused at compile time (see await_transform). A wait that needs data from
+// another thread (an HTTP reply) keeps a shared state the worker fills through the MainThreadDispatcher; Poll
+// just reads it. See README.md.
 
 #include <concepts>
 #include <coroutine>
@@ -213,8 +214,9 @@ struct WaitAwaiter {
     RoutineEntry* entry = h.promise().entry;
     using Plain = std::remove_reference_t<W>;
     if constexpr (HasBegin<Plain>) wait.Begin(EntryTime(entry));
-    WaitSlot slot{[](void* w, const Time& t) -> bool { return static_cast<bool>(static_cast<Plain*>(w)->Poll(t)); },
-                  static_cast<void*>(&wait)};
+    WaitSlot slot{
+        [](void* w, const Time& t) -> bool { return static_cast<bool>(static_cast<Plain*>(w)->Poll(t)); },
+        static_cast<void*>(&wait)};
     if constexpr (HasDue<Plain>) {
       slot.due = [](const void* w, WakeTime& out) {
         out = static_cast<const Plain*>(w)->Due();

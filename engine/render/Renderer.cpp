@@ -148,7 +148,8 @@ void Renderer::CommandList::Clear() {
 
 bool Renderer::CommandList::operator==(const CommandList& other) const {
   auto same = [](const auto& a, const auto& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
   };
   return same(commands, other.commands) && same(vertices, other.vertices) && same(indices, other.indices);
 }
@@ -246,7 +247,8 @@ void Renderer::SetSuspended(bool suspended) {
 
 int Renderer::RefreshRate() const {
   SDL_DisplayMode mode{};
-  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  if (_window && SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
   return 60;
 }
 

@@ -184,8 +184,8 @@ class Renderer : public Subsystem {
   bool _lastDrawn = false;
   bool _texturesChanged = false;
   uint64_t _presented = 0;
-  CommandList _recorded;  // the frame being built
-  CommandList _onScreen;  // the frame last presented
+  CommandList _recorded;                        // the frame being built
+  CommandList _onScreen;                        // the frame last presented
   int _windowedWidth = 0, _windowedHeight = 0;  // the size before fullscreen
 };
 

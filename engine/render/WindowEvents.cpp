@@ -50,8 +50,9 @@ bool PumpWindowEvents(Engine& engine, Renderer* renderer, double waitSeconds) {
   updateScale();
   auto mouse = [&](int x, int y) { return Vector2{float(x) * pointScale.x, float(y) * pointScale.y}; };
   // Rounded up, so that a timer the wait was sized for is due on waking.
-  bool have = waitSeconds > 0.0 ? SDL_WaitEventTimeout(&ev, int(std::ceil(std::min(waitSeconds, 10.0) * 1000.0))) == 1
-                                : SDL_PollEvent(&ev) == 1;
+  bool have = waitSeconds > 0.0
+                  ? SDL_WaitEventTimeout(&ev, int(std::ceil(std::min(waitSeconds, 10.0) * 1000.0))) == 1
+                  : SDL_PollEvent(&ev) == 1;
   for (; have; have = SDL_PollEvent(&ev) == 1) {
     if (renderer && renderer->HandleEvent(ev)) {
       size = renderer->OutputSize();

@@ -13,7 +13,8 @@ namespace engine {
 namespace {
 
 // Compiles the named scenes and prefabs of `root` into `result`.
-void CheckNames(const std::filesystem::path& root, const std::vector<std::string>& names, ContentCheckResult& result) {
+void CheckNames(const std::filesystem::path& root, const std::vector<std::string>& names,
+                ContentCheckResult& result) {
   Engine engine;
   ContentLibrary library(engine, root);
   ContentErrors all;
@@ -82,13 +83,13 @@ ContentCheckResult CheckContentFile(const std::filesystem::path& file, std::file
   std::string name = rel.replace_extension().generic_string();
   if (root.empty() || path.extension() != ".json" ||
       (name.rfind("scenes/", 0) != 0 && name.rfind("prefabs/", 0) != 0)) {
-    result.errors.push_back({file.generic_string(), "",
-                             "not a scene or prefab: expected a .json file under scenes/ or prefabs/ of a content folder"});
+    result.errors.push_back(
+        {file.generic_string(), "",
+         "not a scene or prefab: expected a .json file under scenes/ or prefabs/ of a content folder"});
     return result;
   }
   CheckNames(root, {name}, result);
   return result;
 }
-
 
 }  // namespace engine

@@ -3,14 +3,14 @@
 // the store's table; opening the store must keep every row that matches its type, drop the
 // others, and never crash.
 
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unistd.h>
+
+#include <sqlite3.h>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sqlite3* db = nullptr;
   if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) __builtin_trap();
   sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &insert, nullptr);
+  sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)", -1, &insert,
+                     nullptr);
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   for (size_t start = 0; start < input.size();) {
     size_t end = input.find('\n', start);
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view row = input.substr(start, end - start);
     const size_t a = row.find('\x1f'), b = a == std::string_view::npos ? a : row.find('\x1f', a + 1);
     if (b != std::string_view::npos && insert) {
-      const std::string_view key = row.substr(0, a), type = row.substr(a + 1, b - a - 1), value = row.substr(b + 1);
+      const std::string_view key = row.substr(0, a), type = row.substr(a + 1, b - a - 1),
+                             value = row.substr(b + 1);
       sqlite3_bind_text(insert, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int(insert, 2, type.empty() ? 0 : type[0] - '0');
       // Even bytes of the first value byte store it as text, odd ones as an integer or a blob.

@@ -1,7 +1,5 @@
 #include "platform/ads/AdOverlay.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,12 +8,14 @@
 #include <optional>
 #include <string>
 
+#include <SDL_ttf.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/TextKeys.h"
 #include "engine/render/TextRasterizer.h"
+#include "engine/core/RectTransform.h"
 #include "engine/render/Display.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
@@ -265,7 +265,8 @@ AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& networ
   // a renderer the display keeps the reference size.)
   ScreenArea area = [&engine] {
     const engine::Letterbox box = engine::Display::Of(engine).Fit();
-    const int x = static_cast<int>(std::lround(box.offset.x)), y = static_cast<int>(std::lround(box.offset.y));
+    const int x = static_cast<int>(std::lround(box.offset.x)),
+              y = static_cast<int>(std::lround(box.offset.y));
     return AdRect{x, y, std::max(1, static_cast<int>(std::lround(box.offset.x + box.size.x)) - x),
                   std::max(1, static_cast<int>(std::lround(box.offset.y + box.size.y)) - y)};
   };
@@ -277,7 +278,8 @@ AdOverlayLayer& AdOverlayLayer::Attach(engine::Engine& engine, AdNetwork& networ
       const FullScreenAdState fullScreen = layer._network.FullScreen();
       const BannerState banner = layer._network.Banner();
       if (!fullScreen.showing && !banner.visible) return;
-      r.DrawCustom(AdOverlayKey(layer.Area(), fullScreen, banner), [&layer](SDL_Renderer* sdl) { layer.Paint(sdl); });
+      r.DrawCustom(AdOverlayKey(layer.Area(), fullScreen, banner),
+                   [&layer](SDL_Renderer* sdl) { layer.Paint(sdl); });
     });
     layer._detachPass = [renderer, pass] { renderer->RemovePass(pass); };
   }

@@ -266,7 +266,8 @@ std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs" / "levels", ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".json")
+      names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -302,7 +303,8 @@ bool OpenLevelHost(engine::Engine& engine, int level, engine::ContentErrors& err
     return false;
   }
   if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
-    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(level, "Question");
+    if (auto* text = question->GetComponent<engine::Text>())
+      text->text = LanguageManager::GetText(level, "Question");
   }
   return true;
 }

@@ -1,17 +1,16 @@
 // `game --level N --watch` in process: level 2 of a copy of the content folder, reloaded when its
 // level file, a sprite it uses or a text table changes, with a broken save shown in the window.
 
-#include "app/game/LevelWatch.h"
-
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include "app/components/GameComponents.h"
+#include "app/game/LevelWatch.h"
 #include "engine/core/TestDriver.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
@@ -97,7 +96,9 @@ TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow)
   EXPECT_EQ(Question(), "How many keys are in the room?");
   const fs::path level = content / "prefabs/levels/level02.json";
   const fs::path table = content / "Xml/XmlData.xml";
-  auto watched = [&](const fs::path& f) { return std::find(watch.Files().begin(), watch.Files().end(), f) != watch.Files().end(); };
+  auto watched = [&](const fs::path& f) {
+    return std::find(watch.Files().begin(), watch.Files().end(), f) != watch.Files().end();
+  };
   ASSERT_TRUE(watched(level));
   ASSERT_TRUE(watched(table));
   fs::path sprite;
@@ -112,7 +113,8 @@ TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow)
   EXPECT_TRUE(watch.CheckNow());
   d.StepFrames(3);
   ASSERT_FALSE(watch.Problems().empty());
-  EXPECT_NE(watch.Problems().front().ToString().find("level02.json"), std::string::npos) << watch.Problems().front().ToString();
+  EXPECT_NE(watch.Problems().front().ToString().find("level02.json"), std::string::npos)
+      << watch.Problems().front().ToString();
   EXPECT_NE(d.engine.FindByName("WatchProblems"), nullptr);
 
   // The fix brings the level back, a fresh copy.

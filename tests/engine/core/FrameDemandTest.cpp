@@ -1,10 +1,10 @@
 // What an idle frame loop asks the engine before it sleeps: when the next timer or routine wait
 // comes due, and whether anything needs frames now.
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <limits>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/TestDriver.h"
 

@@ -2,6 +2,11 @@
 // sorting order; window events becoming input records; periodic screenshots.
 
 #include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Display.h"
@@ -103,6 +108,34 @@ TEST_F(WorldTest, ScreenshotEveryNFrames) {
   EXPECT_TRUE(std::filesystem::exists(dir / "every" / "frame_000003.png"));
   EXPECT_TRUE(std::filesystem::exists(dir / "every" / "frame_000006.png"));
   EXPECT_FALSE(std::filesystem::exists(dir / "every" / "frame_000007.png"));
+}
+
+// F11 and back: SDL's dummy display, like some window managers, keeps the desktop size on the way
+// back; the window returns to the size it had, and that is the size remembered.
+TEST(WindowSize, FullscreenAndBackRestoresTheRememberedSize) {
+  TestDriver d;
+  RenderOptions o;  // a window (on the dummy driver the tests run with), not headless
+  o.width = 540;
+  o.height = 960;
+  o.settingsFile = std::filesystem::temp_directory_path() / ("tp_window_" + std::to_string(::getpid()) + ".json");
+  std::filesystem::remove(o.settingsFile);
+  auto& renderer = d.engine.AddSubsystem<Renderer>(d.engine, o);
+  ASSERT_TRUE(renderer.IsOpen()) << renderer.Error();
+  auto size = [&] {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(renderer.Window(), &w, &h);
+    return std::pair<int, int>{w, h};
+  };
+  renderer.ToggleFullscreen();
+  PumpWindowEvents(d.engine, &renderer);
+  EXPECT_NE(size(), (std::pair<int, int>{540, 960}));
+  renderer.ToggleFullscreen();
+  PumpWindowEvents(d.engine, &renderer);
+  EXPECT_EQ(size(), (std::pair<int, int>{540, 960}));
+  std::ifstream saved(o.settingsFile);
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  if (!text.empty()) EXPECT_NE(text.find("\"width\":540"), std::string::npos) << text;
+  std::filesystem::remove(o.settingsFile);
 }
 
 }  // namespace

@@ -319,7 +319,11 @@ TEST_F(PinLevelsTest, HazardFailureOfP01RebuildsAndTheRightPinWorksAgain) {
 }
 
 TEST_F(PinLevelsTest, P06CancelsEveryTimerWhenDisabled) {
+  bool before = false;
+  d.engine.Timers().After(0.5, [&before] { before = true; });
   Build(Maker<LevelP06>());
+  d.StepSeconds(0.6);
+  EXPECT_TRUE(before) << "hiding the authored playfield at creation cancels nothing";
   bool fired = false;
   d.engine.Timers().After(5.0, [&fired] { fired = true; });
   Count(2, Coins::kBurnt);

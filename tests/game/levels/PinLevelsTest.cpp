@@ -237,40 +237,48 @@ TEST_F(PinLevelsTest, HeroMeetingTheGirlSolvesThroughTheBoundShowCorrectOnce) {
 }
 
 TEST_F(PinLevelsTest, RebuildRestoresTheAuthoredPlayfieldAndLeaksNothing) {
-  Build(Maker<LevelP03>());
-  const Vector2 heroAt = Anchored(&Script()->aimPeople.Get()->GetGameObject());
-  auto rebuild = [this] {
-    Count(4, Coins::kBurnt);
-    Script()->aimPeople.Get()->GetGameObject().GetRectTransform()->anchoredPosition = {0, 900};
-    d.StepSeconds(1.3);  // the display, the rebuild and the old copy's destruction
-  };
-  rebuild();
-  const size_t objects = Objects(root), bodies = Bodies();
-  const size_t timers = d.engine.Timers().Count();
-  const size_t tweens = engine::TweenManager::Of(d.engine).ActiveCount();
-  for (int i = 0; i < 9; ++i) rebuild();
-  EXPECT_EQ(Objects(root), objects);
-  EXPECT_EQ(Bodies(), bodies);
-  EXPECT_EQ(d.engine.Timers().Count(), timers);
-  EXPECT_EQ(engine::TweenManager::Of(d.engine).ActiveCount(), tweens);
-  EXPECT_EQ(log.Count("游戏结束"), 10u);
+  // LevelP06 too: its clearing cancels every timer, the pending destruction of old copies included.
+  const std::pair<const char*, Make> levels[] = {{"P03", Maker<LevelP03>()}, {"P06", Maker<LevelP06>()}};
+  for (const auto& [name, make] : levels) {
+    SCOPED_TRACE(name);
+    log.Clear();
+    Build(make);
+    const Vector2 heroAt = Anchored(&Script()->aimPeople.Get()->GetGameObject());
+    auto rebuild = [this] {
+      Count(4, Coins::kBurnt);  // a failure in both
+      Script()->aimPeople.Get()->GetGameObject().GetRectTransform()->anchoredPosition = {0, 900};
+      d.StepSeconds(1.3);  // the display, the rebuild and the old copy's destruction
+    };
+    rebuild();
+    const size_t objects = Objects(root), bodies = Bodies();
+    const size_t timers = d.engine.Timers().Count();
+    const size_t tweens = engine::TweenManager::Of(d.engine).ActiveCount();
+    for (int i = 0; i < 9; ++i) rebuild();
+    EXPECT_EQ(Objects(root), objects);
+    EXPECT_EQ(Bodies(), bodies);
+    EXPECT_EQ(d.engine.Timers().Count(), timers);
+    EXPECT_EQ(engine::TweenManager::Of(d.engine).ActiveCount(), tweens);
+    EXPECT_EQ(log.Count("游戏结束"), 10u);
 
-  PinLevel* s = Script();
-  EXPECT_EQ(Live()->Parent(), root);
-  EXPECT_NE(Live(), set->perfab.Get());
-  EXPECT_FALSE(s->reset);
-  EXPECT_FALSE(s->passed);
-  EXPECT_FALSE(IsShownWrong());
-  EXPECT_EQ(Group()->GetMaxCount(), 10);
-  EXPECT_EQ(Group()->currNum, 10);
-  EXPECT_EQ(Group()->killNum, 0);
-  EXPECT_EQ(Group()->collectNum, 0);
-  EXPECT_FALSE(s->aimPeople.Get()->IsDie());
-  EXPECT_EQ(s->aimPeople.Get()->GetGameObject().Parent(), Live())
-      << "the references point into the fresh copy";
-  EXPECT_NEAR(Anchored(&s->aimPeople.Get()->GetGameObject()).x, heroAt.x, 0.5f);
-  EXPECT_TRUE(s->waterManager.Get()->waterTran.Get()->ActiveSelf());
-  EXPECT_EQ(s->waterManager.Get()->curNum, 0);
+    PinLevel* s = Script();
+    EXPECT_EQ(Live()->Parent(), root);
+    EXPECT_NE(Live(), set->perfab.Get());
+    EXPECT_FALSE(s->reset);
+    EXPECT_FALSE(s->passed);
+    EXPECT_FALSE(IsShownWrong());
+    EXPECT_EQ(Group()->GetMaxCount(), 10);
+    EXPECT_EQ(Group()->currNum, 10);
+    EXPECT_EQ(Group()->killNum, 0);
+    EXPECT_EQ(Group()->collectNum, 0);
+    EXPECT_FALSE(s->aimPeople.Get()->IsDie());
+    EXPECT_EQ(s->aimPeople.Get()->GetGameObject().Parent(), Live())
+        << "the references point into the fresh copy";
+    EXPECT_NEAR(Anchored(&s->aimPeople.Get()->GetGameObject()).x, heroAt.x, 0.5f);
+    EXPECT_TRUE(s->waterManager.Get()->waterTran.Get()->ActiveSelf());
+    EXPECT_EQ(s->waterManager.Get()->curNum, 0);
+    d.engine.DestroyImmediate(root);
+    d.StepSeconds(1.2);
+  }
 }
 
 TEST_F(PinLevelsTest, RightPinPulledTwiceSendsTheCoinsOnce) {

@@ -32,7 +32,7 @@ void LevelP01::Register(engine::TypeBuilder<LevelP01>& t) {
       .Field("aim", &LevelP01::aim)
       .Field("_isRight", &LevelP01::_isRight);
   t.Method("_onRightPinDrag", &LevelP01::_onRightPinDrag);
-  t.Check([](const LevelP01& c, std::vector<engine::ComponentProblem>& out) { Need(out, "aim", c.aim); });
+  t.Check([](const LevelP01& c, const engine::TypeInfo::Reporter& out) { Need(out, "aim", c.aim); });
 }
 
 }  // namespace game

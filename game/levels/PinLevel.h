@@ -82,7 +82,7 @@ void game::PinLevel::RegisterPin(engine::TypeBuilder<T>& t, bool coinGroup, bool
   if (people) t.Field("aimPeople", &PinLevel::aimPeople);
   if (girl) t.Field("girlPeople", &PinLevel::girlPeople);
   if (water) t.Field("waterManager", &PinLevel::waterManager);
-  t.Check([=](const T& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([=](const T& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "wrong", c.wrong);
     if (coinGroup) Need(out, "coins", c.coins);
     if (people) Need(out, "aimPeople", c.aimPeople);

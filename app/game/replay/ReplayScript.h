@@ -31,6 +31,7 @@ enum class ActionKind {
   Swipe,    // `count` quick drags from `from` to `to` over `seconds`, one every `every` s
   Wheel,    // the mouse moves to `at` and turns its wheel `count` notches, one a frame (`up`: spread)
   Clock,    // the device clock reads `time` ("HH:MM", 24-hour) from now on
+  Type,     // `text` arrives as typed text (what a keyboard delivers to a focused input field)
 };
 
 struct Action {
@@ -44,18 +45,19 @@ struct Action {
   double hold = 0.0;     // Drag: still time before lifting
   int keyCode = 0;
   std::string pose;
+  std::string text;  // Type
   bool on = true;
   int hour = 0;
   int minute = 0;
   std::vector<engine::Vector2> points;  // Touch
   float spreadFrom = 0.0f;              // Pinch: finger distance at the start / end
   float spreadTo = 0.0f;
-  int count = 1;                        // Swipe; Wheel: notches
-  bool up = true;                       // Wheel: turned up (the desktop spread) or down
-  double every = 0.0;                   // Swipe: seconds from one start to the next
-  float strength = 4.5f;                // Shake: g along x
-  int frames = 0;                       // Shake: frames to shake, 0 = until switched off
-  float level = 0.36f;                  // Loud: the microphone level it reads (0..1)
+  int count = 1;          // Swipe; Wheel: notches
+  bool up = true;         // Wheel: turned up (the desktop spread) or down
+  double every = 0.0;     // Swipe: seconds from one start to the next
+  float strength = 4.5f;  // Shake: g along x
+  int frames = 0;         // Shake: frames to shake, 0 = until switched off
+  float level = 0.36f;    // Loud: the microphone level it reads (0..1)
 
   // Seconds from `t` until the action's last input.
   double Length() const;
@@ -63,7 +65,7 @@ struct Action {
 
 struct Script {
   std::string description;
-  double duration = 0.0;  // seconds played in all; at least the last action + 3 s when absent
+  double duration = 0.0;        // seconds played in all; at least the last action + 3 s when absent
   std::vector<Action> actions;  // sorted by t (stable)
 };
 

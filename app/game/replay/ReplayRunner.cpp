@@ -6,10 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game/replay/ReplayScript.h"
 #include "engine/core/Engine.h"
@@ -56,31 +55,21 @@ std::string HostSceneText() {
          {"children",
           {{{"name", "Background"},
             {"rect", fill},
-            {"components",
-             {{{"type", "Image"},
-               {"fields", {{"sprite", "sprites/game/background_room.svg"}, {"raycastTarget", false}}}}}}},
+            {"components", {{{"type", "Image"}, {"fields", {{"sprite", "sprites/game/background_room.svg"}, {"raycastTarget", false}}}}}}},
            // The same container as the game scene's: the band between the top bar and the
            // hint buttons, so that a level sits where it sits in play.
            {{"name", "LevelParent"},
-            {"rect",
-             {{"anchorMin", {0, 0}},
-              {"anchorMax", {1, 1}},
-              {"anchoredPosition", {0, 55}},
-              {"sizeDelta", {0, -970}}}}},
+            {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {0, 55}}, {"sizeDelta", {0, -970}}}}},
            {{"name", "Question"},
             {"rect", {{"anchoredPosition", {0, 630}}, {"sizeDelta", {980, 160}}}},
             {"components",
              {{{"type", "Text"},
                {"fields",
-                {{"text", ""},
-                 {"fontSize", 56},
-                 {"alignment", "MiddleCenter"},
-                 {"color", "#5A3A2E"},
+                {{"text", ""}, {"fontSize", 56}, {"alignment", "MiddleCenter"}, {"color", "#5A3A2E"},
                  {"raycastTarget", false}}}}}}}}}},
         {{"name", "Game"},
          {"components",
-          {{{"type", "LevelManager"},
-            {"fields", {{"levelFolder", "prefabs/levels"}, {"levelParent", "Canvas/LevelParent"}}}},
+          {{{"type", "LevelManager"}, {"fields", {{"levelFolder", "prefabs/levels"}, {"levelParent", "Canvas/LevelParent"}}}},
            {{"type", "LanguageManager"}},
            {{"type", "VibratorManager"}}}}}}}};
   return scene.dump(1);
@@ -144,23 +133,16 @@ class Timeline {
       case ActionKind::Pose: {
         using P = engine::DeviceSensors::Pose;
         P pose = P::Device;
-        if (a.pose == "FaceUp")
-          pose = P::FaceUp;
-        else if (a.pose == "Upright")
-          pose = P::Upright;
-        else if (a.pose == "UpsideDown")
-          pose = P::UpsideDown;
-        else if (a.pose == "LeftEdgeDown")
-          pose = P::LeftEdgeDown;
-        else if (a.pose == "RightEdgeDown")
-          pose = P::RightEdgeDown;
+        if (a.pose == "FaceUp") pose = P::FaceUp;
+        else if (a.pose == "Upright") pose = P::Upright;
+        else if (a.pose == "UpsideDown") pose = P::UpsideDown;
+        else if (a.pose == "LeftEdgeDown") pose = P::LeftEdgeDown;
+        else if (a.pose == "RightEdgeDown") pose = P::RightEdgeDown;
         Apply(f, [pose](engine::Engine& e) { engine::DeviceSensors::Of(e).SetPose(pose); });
         break;
       }
       case ActionKind::Shake:
-        Apply(f, [on = a.on, g = a.strength](engine::Engine& e) {
-          engine::DeviceSensors::Of(e).SetShaking(on, g);
-        });
+        Apply(f, [on = a.on, g = a.strength](engine::Engine& e) { engine::DeviceSensors::Of(e).SetShaking(on, g); });
         if (a.frames > 0)
           Apply(f + a.frames, [](engine::Engine& e) { engine::DeviceSensors::Of(e).SetShaking(false); });
         break;
@@ -177,8 +159,7 @@ class Timeline {
         // Two fingers on a horizontal line through `at`, moved apart (or together) each frame.
         const long long moves = std::max<long long>(1, std::llround(a.seconds / _dt));
         auto spreadAt = [&](long long k) {
-          return a.spreadFrom +
-                 (a.spreadTo - a.spreadFrom) * static_cast<float>(k) / static_cast<float>(moves);
+          return a.spreadFrom + (a.spreadTo - a.spreadFrom) * static_cast<float>(k) / static_cast<float>(moves);
         };
         auto left = [&](float spread) { return engine::Vector2{a.at.x - spread * 0.5f, a.at.y}; };
         auto right = [&](float spread) { return engine::Vector2{a.at.x + spread * 0.5f, a.at.y}; };
@@ -276,7 +257,9 @@ bool LevelReportedSuccess(const LevelManager& manager) {
 
 // Puts the process-wide state a replay changed back as it was.
 struct RestoreGlobals {
-  ~RestoreGlobals() { DeviceClock::Reset(); }
+  ~RestoreGlobals() {
+    DeviceClock::Reset();
+  }
 };
 
 }  // namespace
@@ -286,8 +269,7 @@ std::vector<std::string> LevelPrefabNames(const fs::path& contentRoot) {
   std::vector<std::string> names;
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(contentRoot / "prefabs" / "levels", ec)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".json")
-      names.push_back(entry.path().stem().string());
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
   }
   std::sort(names.begin(), names.end());
   return names;
@@ -339,8 +321,7 @@ int RunReplay(engine::Engine& engine, const ReplayOptions& options) {
   // A level file that does not load is skipped in play; a replay of it is an error instead.
   if (!manager->curLevelTrans() || LevelManager::curLevelNum != slot) return kExitError;
   if (engine::GameObject* question = engine.FindByPath("Canvas/Question")) {
-    if (auto* text = question->GetComponent<engine::Text>())
-      text->text = LanguageManager::GetText(options.level, "Question");
+    if (auto* text = question->GetComponent<engine::Text>()) text->text = LanguageManager::GetText(options.level, "Question");
   }
   engine::Log::Info("Replay: level " + std::to_string(options.level) + " (" + levels[slot - 1] + ") with " +
                     options.scriptFile);

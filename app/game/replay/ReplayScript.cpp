@@ -1,12 +1,12 @@
 #include "app/game/replay/ReplayScript.h"
 
+#include <SDL2/SDL_keyboard.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <sstream>
-
-#include <SDL2/SDL_keyboard.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 namespace game::replay {
 
@@ -22,12 +22,12 @@ struct ScriptError {
 
 const std::map<std::string, ActionKind>& Kinds() {
   static const std::map<std::string, ActionKind> kinds = {
-      {"down", ActionKind::Down},   {"move", ActionKind::Move},       {"up", ActionKind::Up},
-      {"tap", ActionKind::Tap},     {"drag", ActionKind::Drag},       {"keyDown", ActionKind::KeyDown},
-      {"keyUp", ActionKind::KeyUp}, {"key", ActionKind::Key},         {"pose", ActionKind::Pose},
-      {"shake", ActionKind::Shake}, {"charger", ActionKind::Charger}, {"loud", ActionKind::Loud},
-      {"clock", ActionKind::Clock}, {"touch", ActionKind::Touch},     {"pinch", ActionKind::Pinch},
-      {"swipe", ActionKind::Swipe}, {"wheel", ActionKind::Wheel},     {"type", ActionKind::Type}};
+      {"down", ActionKind::Down},       {"move", ActionKind::Move},       {"up", ActionKind::Up},
+      {"tap", ActionKind::Tap},         {"drag", ActionKind::Drag},       {"keyDown", ActionKind::KeyDown},
+      {"keyUp", ActionKind::KeyUp},     {"key", ActionKind::Key},         {"pose", ActionKind::Pose},
+      {"shake", ActionKind::Shake},     {"charger", ActionKind::Charger}, {"loud", ActionKind::Loud},
+      {"clock", ActionKind::Clock},     {"touch", ActionKind::Touch},     {"pinch", ActionKind::Pinch},
+      {"swipe", ActionKind::Swipe},     {"wheel", ActionKind::Wheel},     {"type", ActionKind::Type}};
   return kinds;
 }
 
@@ -85,8 +85,7 @@ Action ParseAction(const json& a, const std::string& path) {
       action.to = Point(a, "to", path);
       action.seconds = Number(a, "seconds", path, 0.3);
       action.hold = Number(a, "hold", path, 0.0);
-      if (action.seconds <= 0 || action.seconds > 30)
-        throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
+      if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
       if (action.hold < 0 || action.hold > 30) throw ScriptError{path + "/hold", "expected 0 <= hold <= 30"};
       break;
     case ActionKind::KeyDown:
@@ -99,11 +98,9 @@ Action ParseAction(const json& a, const std::string& path) {
     }
     case ActionKind::Pose: {
       action.pose = Text(a, "pose", path);
-      static const char* poses[] = {"Device",     "FaceUp",       "Upright",
-                                    "UpsideDown", "LeftEdgeDown", "RightEdgeDown"};
+      static const char* poses[] = {"Device", "FaceUp", "Upright", "UpsideDown", "LeftEdgeDown", "RightEdgeDown"};
       if (std::find(std::begin(poses), std::end(poses), action.pose) == std::end(poses))
-        throw ScriptError{path + "/pose",
-                          "expected Device, FaceUp, Upright, UpsideDown, LeftEdgeDown or RightEdgeDown"};
+        throw ScriptError{path + "/pose", "expected Device, FaceUp, Upright, UpsideDown, LeftEdgeDown or RightEdgeDown"};
       break;
     }
     case ActionKind::Shake:
@@ -114,19 +111,16 @@ Action ParseAction(const json& a, const std::string& path) {
       action.on = it == a.end() ? true : it->get<bool>();
       if (action.kind == ActionKind::Shake) {
         action.strength = static_cast<float>(Number(a, "strength", path, 4.5));
-        if (action.strength < 0 || action.strength > 10)
-          throw ScriptError{path + "/strength", "expected 0 <= strength <= 10 (g)"};
+        if (action.strength < 0 || action.strength > 10) throw ScriptError{path + "/strength", "expected 0 <= strength <= 10 (g)"};
         const double frames = Number(a, "frames", path, 0.0);
         if (frames < 0 || frames > 36000 || frames != static_cast<int>(frames))
           throw ScriptError{path + "/frames", "expected a whole number of frames, 0..36000"};
         action.frames = static_cast<int>(frames);
-        if (action.frames > 0 && !action.on)
-          throw ScriptError{path + "/frames", "a shake that is switched off has no frames"};
+        if (action.frames > 0 && !action.on) throw ScriptError{path + "/frames", "a shake that is switched off has no frames"};
       }
       if (action.kind == ActionKind::Loud) {
         action.level = static_cast<float>(Number(a, "level", path, 0.36));
-        if (action.level <= 0 || action.level > 1)
-          throw ScriptError{path + "/level", "expected 0 < level <= 1"};
+        if (action.level <= 0 || action.level > 1) throw ScriptError{path + "/level", "expected 0 < level <= 1"};
       }
       break;
     }
@@ -139,21 +133,17 @@ Action ParseAction(const json& a, const std::string& path) {
       if (action.finger + static_cast<int>(action.points.size()) > 10)
         throw ScriptError{path + "/points", "expected at most 10 fingers in all (finger + points)"};
       action.seconds = Number(a, "seconds", path, 1.0);
-      if (action.seconds <= 0 || action.seconds > 30)
-        throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
+      if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
       break;
     }
     case ActionKind::Pinch:
       action.at = Point(a, "at", path);
       action.spreadFrom = static_cast<float>(Number(a, "from", path, 100.0));
       action.spreadTo = static_cast<float>(Number(a, "to", path, 400.0));
-      if (action.spreadFrom < 0 || action.spreadTo < 0)
-        throw ScriptError{path + "/from", "expected finger distances of 0 or more"};
+      if (action.spreadFrom < 0 || action.spreadTo < 0) throw ScriptError{path + "/from", "expected finger distances of 0 or more"};
       action.seconds = Number(a, "seconds", path, 0.5);
-      if (action.seconds <= 0 || action.seconds > 30)
-        throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
-      if (action.finger > 8)
-        throw ScriptError{path + "/finger", "expected a finger 0..8 (a pinch takes two)"};
+      if (action.seconds <= 0 || action.seconds > 30) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 30"};
+      if (action.finger > 8) throw ScriptError{path + "/finger", "expected a finger 0..8 (a pinch takes two)"};
       break;
     case ActionKind::Wheel: {
       action.at = Point(a, "at", path);
@@ -170,15 +160,13 @@ Action ParseAction(const json& a, const std::string& path) {
       action.from = Point(a, "from", path);
       action.to = Point(a, "to", path);
       action.seconds = Number(a, "seconds", path, 0.1);
-      if (action.seconds <= 0 || action.seconds > 5)
-        throw ScriptError{path + "/seconds", "expected 0 < seconds <= 5"};
+      if (action.seconds <= 0 || action.seconds > 5) throw ScriptError{path + "/seconds", "expected 0 < seconds <= 5"};
       const double count = Number(a, "count", path, 1.0);
       if (count < 1 || count > 1000 || count != static_cast<int>(count))
         throw ScriptError{path + "/count", "expected a whole number of swipes, 1..1000"};
       action.count = static_cast<int>(count);
       action.every = Number(a, "every", path, action.seconds + 0.1);
-      if (action.every <= action.seconds)
-        throw ScriptError{path + "/every", "expected more than seconds, so swipes do not overlap"};
+      if (action.every <= action.seconds) throw ScriptError{path + "/every", "expected more than seconds, so swipes do not overlap"};
       break;
     }
     case ActionKind::Type:
@@ -204,19 +192,13 @@ Action ParseAction(const json& a, const std::string& path) {
 
 double Action::Length() const {
   switch (kind) {
-    case ActionKind::Drag:
-      return seconds + hold;
+    case ActionKind::Drag: return seconds + hold;
     case ActionKind::Touch:
-    case ActionKind::Pinch:
-      return seconds;
-    case ActionKind::Swipe:
-      return every * (count - 1) + seconds;
-    case ActionKind::Wheel:
-      return count / 60.0;  // at the default frame time
-    case ActionKind::Shake:
-      return frames / 60.0;  // at the default frame time; only for the default duration
-    default:
-      return 0.0;
+    case ActionKind::Pinch: return seconds;
+    case ActionKind::Swipe: return every * (count - 1) + seconds;
+    case ActionKind::Wheel: return count / 60.0;  // at the default frame time
+    case ActionKind::Shake: return frames / 60.0;  // at the default frame time; only for the default duration
+    default: return 0.0;
   }
 }
 
@@ -245,11 +227,9 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
   try {
     if (!doc.is_object()) throw ScriptError{"", "expected an object with \"actions\""};
     Script script;
-    if (auto it = doc.find("description"); it != doc.end() && it->is_string())
-      script.description = it->get<std::string>();
+    if (auto it = doc.find("description"); it != doc.end() && it->is_string()) script.description = it->get<std::string>();
     auto actions = doc.find("actions");
-    if (actions == doc.end() || !actions->is_array())
-      throw ScriptError{"/actions", "expected an array of actions"};
+    if (actions == doc.end() || !actions->is_array()) throw ScriptError{"/actions", "expected an array of actions"};
     for (size_t i = 0; i < actions->size(); ++i)
       script.actions.push_back(ParseAction((*actions)[i], "/actions/" + std::to_string(i)));
     std::stable_sort(script.actions.begin(), script.actions.end(),
@@ -259,8 +239,7 @@ std::optional<Script> ParseScript(const std::string& text, const std::string& fi
     script.duration = Number(doc, "duration", "", last + 3.0);
     if (script.duration <= 0 || script.duration > 600)
       throw ScriptError{"/duration", "expected 0 < duration <= 600 seconds"};
-    if (script.duration < last)
-      throw ScriptError{"/duration", "expected a duration that covers the last action"};
+    if (script.duration < last) throw ScriptError{"/duration", "expected a duration that covers the last action"};
     return script;
   } catch (const ScriptError& e) {
     error = fileName + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.message;

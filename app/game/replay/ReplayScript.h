@@ -52,12 +52,12 @@ struct Action {
   std::vector<engine::Vector2> points;  // Touch
   float spreadFrom = 0.0f;              // Pinch: finger distance at the start / end
   float spreadTo = 0.0f;
-  int count = 1;          // Swipe; Wheel: notches
-  bool up = true;         // Wheel: turned up (the desktop spread) or down
-  double every = 0.0;     // Swipe: seconds from one start to the next
-  float strength = 4.5f;  // Shake: g along x
-  int frames = 0;         // Shake: frames to shake, 0 = until switched off
-  float level = 0.36f;    // Loud: the microphone level it reads (0..1)
+  int count = 1;                        // Swipe; Wheel: notches
+  bool up = true;                       // Wheel: turned up (the desktop spread) or down
+  double every = 0.0;                   // Swipe: seconds from one start to the next
+  float strength = 4.5f;                // Shake: g along x
+  int frames = 0;                       // Shake: frames to shake, 0 = until switched off
+  float level = 0.36f;                  // Loud: the microphone level it reads (0..1)
 
   // Seconds from `t` until the action's last input.
   double Length() const;
@@ -65,7 +65,7 @@ struct Action {
 
 struct Script {
   std::string description;
-  double duration = 0.0;        // seconds played in all; at least the last action + 3 s when absent
+  double duration = 0.0;  // seconds played in all; at least the last action + 3 s when absent
   std::vector<Action> actions;  // sorted by t (stable)
 };
 

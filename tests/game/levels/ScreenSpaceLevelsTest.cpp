@@ -277,6 +277,15 @@ TEST_F(Faces, TheBlueBackIsWrongAndBothFacesSolve) {
   EXPECT_TRUE(Solved());
 }
 
+TEST_F(Faces, APendingWaitOrRestoreOutlivedByTheLevelDoesNothing) {
+  script->OnCheakRedBtn();  // a 0.3 s timer of the timer service, not tied to the level
+  backBlue->GetGameObject().SetActive(true);
+  script->OnWrongClickBtn();  // a 0.5 s restore routine
+  d.engine.Destroy(level);
+  d.StepSeconds(1.0);
+  SUCCEED() << "no callback reached the destroyed script";
+}
+
 // Level044M washing machine -------------------------------------------------------------
 
 class Washer : public testing::LevelFixture<Level044M> {

@@ -6,6 +6,15 @@
 #include "game/levels/LensLevel.h"
 #include "game/levels/Level027.h"
 #include "game/levels/Level031.h"
+#include "game/levels/Level041M.h"
+#include "game/levels/Level042M.h"
+#include "game/levels/Level043M.h"
+#include "game/levels/Level044M.h"
+#include "game/levels/Level045M.h"
+#include "game/levels/Level046M.h"
+#include "game/levels/Level047M.h"
+#include "game/levels/Level048M.h"
+#include "game/levels/Level050M.h"
 #include "game/levels/Level051.h"
 #include "game/levels/Level33B.h"
 #include "game/levels/LevelP01.h"
@@ -18,6 +27,7 @@
 #include "game/levels/LevelP08.h"
 #include "game/levels/LevelP09.h"
 #include "game/levels/LevelP10.h"
+#include "game/levels/Level_49M.h"
 #include "game/levels/Level_B34.h"
 #include "game/levels/SensorLevels.h"
 #include "game/levels/SwapLevels.h"
@@ -62,6 +72,16 @@ void RegisterLevelScriptComponents() {
   engine::RegisterType<LevelP08>("LevelP08");
   engine::RegisterType<LevelP09>("LevelP09");
   engine::RegisterType<LevelP10>("LevelP10");
+  engine::RegisterType<Level041M>("Level041M");
+  engine::RegisterType<Level042M>("Level042M");
+  engine::RegisterType<Level043M>("Level043M");
+  engine::RegisterType<Level044M>("Level044M");
+  engine::RegisterType<Level045M>("Level045M");
+  engine::RegisterType<Level046M>("Level046M");
+  engine::RegisterType<Level047M>("Level047M");
+  engine::RegisterType<Level048M>("Level048M");
+  engine::RegisterType<Level_49M>("Level_49M");
+  engine::RegisterType<Level050M>("Level050M");
 }
 
 }  // namespace game

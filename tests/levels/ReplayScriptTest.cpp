@@ -71,6 +71,7 @@ TEST(ReplayScript, ErrorsNameTheFileAndThePath) {
       {R"({"actions": [{"t": 0, "do": "tap", "at": [1]}]})", "s.json: /actions/0/at: expected a point [x, y] of two numbers"},
       {R"({"actions": [{"t": 0, "do": "clock", "time": "24:00"}]})", "s.json: /actions/0/time: expected a 24-hour time \"HH:MM\""},
       {R"({"actions": [{"t": 0, "do": "key", "key": "nokey"}]})", "s.json: /actions/0/key: unknown key \"nokey\""},
+      {R"({"actions": [{"t": 0, "do": "type", "text": ""}]})", "s.json: /actions/0/text: expected a text to type"},
       {R"({"actions": [{"t": 0, "do": "pose", "pose": "Sideways"}]})",
        "s.json: /actions/0/pose: expected Device, FaceUp, Upright, UpsideDown, LeftEdgeDown or RightEdgeDown"},
       {R"({"duration": 1, "actions": [{"t": 2, "do": "tap", "at": [0, 0]}]})",

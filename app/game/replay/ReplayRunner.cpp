@@ -127,6 +127,9 @@ class Timeline {
         Pointer(f, engine::InputEvent::KeyDown(a.keyCode));
         Pointer(f + 1, engine::InputEvent::KeyUp(a.keyCode));
         break;
+      case ActionKind::Type:
+        Pointer(f, engine::InputEvent::TextInput(a.text));
+        break;
       case ActionKind::Pose: {
         using P = engine::DeviceSensors::Pose;
         P pose = P::Device;

@@ -27,7 +27,7 @@ const std::map<std::string, ActionKind>& Kinds() {
       {"keyUp", ActionKind::KeyUp},     {"key", ActionKind::Key},         {"pose", ActionKind::Pose},
       {"shake", ActionKind::Shake},     {"charger", ActionKind::Charger}, {"loud", ActionKind::Loud},
       {"clock", ActionKind::Clock},     {"touch", ActionKind::Touch},     {"pinch", ActionKind::Pinch},
-      {"swipe", ActionKind::Swipe},     {"wheel", ActionKind::Wheel}};
+      {"swipe", ActionKind::Swipe},     {"wheel", ActionKind::Wheel},     {"type", ActionKind::Type}};
   return kinds;
 }
 
@@ -169,6 +169,10 @@ Action ParseAction(const json& a, const std::string& path) {
       if (action.every <= action.seconds) throw ScriptError{path + "/every", "expected more than seconds, so swipes do not overlap"};
       break;
     }
+    case ActionKind::Type:
+      action.text = Text(a, "text", path);
+      if (action.text.empty()) throw ScriptError{path + "/text", "expected a text to type"};
+      break;
     case ActionKind::Clock: {
       const std::string time = Text(a, "time", path);
       int h = -1, m = -1;

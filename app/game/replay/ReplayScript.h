@@ -31,6 +31,7 @@ enum class ActionKind {
   Swipe,    // `count` quick drags from `from` to `to` over `seconds`, one every `every` s
   Wheel,    // the mouse moves to `at` and turns its wheel `count` notches, one a frame (`up`: spread)
   Clock,    // the device clock reads `time` ("HH:MM", 24-hour) from now on
+  Type,     // `text` arrives as typed text (what a keyboard delivers to a focused input field)
 };
 
 struct Action {
@@ -44,6 +45,7 @@ struct Action {
   double hold = 0.0;     // Drag: still time before lifting
   int keyCode = 0;
   std::string pose;
+  std::string text;  // Type
   bool on = true;
   int hour = 0;
   int minute = 0;

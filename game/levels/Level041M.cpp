@@ -129,14 +129,14 @@ void Level041M::Rest() {
 }
 
 void Level041M::Register(engine::TypeBuilder<Level041M>& t) {
-  t.Check([](const Level041M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level041M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "inputField", c.inputField);
     Need(out, "okBtn", c.okBtn);
     Need(out, "pingBank", c.pingBank);
     Need(out, "breakPingBank", c.breakPingBank);
     Need(out, "inletRect", c.inletRect);
     Need(out, "Wrong", c.Wrong);
-    if (c.coins.empty()) out.push_back({"coins", "must list the coins"});
+    if (c.coins.empty()) out("coins", "must list the coins");
   });
   RegisterBase(t, "", "isRest");
   t.Field("inputField", &Level041M::inputField).Field("okBtn", &Level041M::okBtn);

@@ -42,10 +42,10 @@ void Level042M::Rest() {
 }
 
 void Level042M::Register(engine::TypeBuilder<Level042M>& t) {
-  t.Check([](const Level042M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level042M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "okBtn", c.okBtn);
     Need(out, "Wrong", c.Wrong);
-    if (c.others.empty()) out.push_back({"others", "must list at least one object to hide the button"});
+    if (c.others.empty()) out("others", "must list at least one object to hide the button");
   });
   RegisterBase(t, "", "isRest");
   t.Field("okBtn", &Level042M::okBtn).Field("Wrong", &Level042M::Wrong).Field("others", &Level042M::others);

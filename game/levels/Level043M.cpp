@@ -90,7 +90,7 @@ void Level043M::Rest() {
 }
 
 void Level043M::Register(engine::TypeBuilder<Level043M>& t) {
-  t.Check([](const Level043M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level043M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "faceBule", c.faceBule);
     Need(out, "faceRed", c.faceRed);
     Need(out, "backRedBtn", c.backRedBtn);

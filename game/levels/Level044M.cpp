@@ -188,7 +188,7 @@ void Level044M::Rest() {
 }
 
 void Level044M::Register(engine::TypeBuilder<Level044M>& t) {
-  t.Check([](const Level044M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level044M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "washer", c.washer);
     Need(out, "washerBtn", c.washerBtn);
     Need(out, "stopWasherBtn", c.stopWasherBtn);
@@ -196,7 +196,7 @@ void Level044M::Register(engine::TypeBuilder<Level044M>& t) {
     Need(out, "lineBtn", c.lineBtn);
     Need(out, "coin", c.coin);
     Need(out, "Wrong", c.Wrong);
-    if (c.clothes.empty()) out.push_back({"clothes", "must list the clothes in the washer"});
+    if (c.clothes.empty()) out("clothes", "must list the clothes in the washer");
   });
   RegisterBase(t, "", "isRest");
   t.Field("washer", &Level044M::washer)

@@ -114,7 +114,7 @@ void Level045M::OnClickCoin() {
 }
 
 void Level045M::Register(engine::TypeBuilder<Level045M>& t) {
-  t.Check([](const Level045M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level045M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "tree", c.tree);
     Need(out, "treeBtn", c.treeBtn);
     Need(out, "redMan", c.redMan);

@@ -81,10 +81,10 @@ void Level046M::Rest() {
 }
 
 void Level046M::Register(engine::TypeBuilder<Level046M>& t) {
-  t.Check([](const Level046M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level046M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "Wrong", c.Wrong);
     Need(out, "bagRect", c.bagRect);
-    if (c.allThings.empty()) out.push_back({"allThings", "must list the things to pack"});
+    if (c.allThings.empty()) out("allThings", "must list the things to pack");
   });
   RegisterBase(t, "_isPass", "_isRest");
   t.Field("Wrong", &Level046M::Wrong)

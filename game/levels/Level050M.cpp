@@ -37,7 +37,7 @@ void Level050M::Rest() {
 
 void Level050M::Register(engine::TypeBuilder<Level050M>& t) {
   RegisterFrame(t);
-  t.Check([](const Level050M& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const Level050M& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "red", c.red);
     Need(out, "blue", c.blue);
     Need(out, "yellow", c.yellow);

@@ -38,8 +38,8 @@ void Level_49M::Rest() {
 
 void Level_49M::Register(engine::TypeBuilder<Level_49M>& t) {
   RegisterFrame(t);
-  t.Check([](const Level_49M& c, std::vector<engine::ComponentProblem>& out) {
-    if (c.allThings.size() < kFallingThings) out.push_back({"allThings", "must list the 11 falling objects"});
+  t.Check([](const Level_49M& c, const engine::TypeInfo::Reporter& out) {
+    if (c.allThings.size() < kFallingThings) out("allThings", "must list the 11 falling objects");
   });
 }
 

@@ -46,7 +46,7 @@ class MovingFigureLevel : public LevelScript {
 
 template <class T>
 void game::MovingFigureLevel::RegisterFrame(engine::TypeBuilder<T>& t) {
-  t.Check([](const T& c, std::vector<engine::ComponentProblem>& out) {
+  t.Check([](const T& c, const engine::TypeInfo::Reporter& out) {
     Need(out, "bagRect", c.bagRect);
     Need(out, "tar", c.tar);
     Need(out, "Wrong", c.Wrong);

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "server/common/Database.h"
 #include "server/redeem/RedeemCtl.h"
 #include "server/redeem/SubmissionStore.h"
 #include "tests/server/redeem/RedeemTestSupport.h"
@@ -169,6 +170,24 @@ TEST(PrizeOrderRoute, BadBodiesAreRefusedAsSubmitRefusesThemAndRecordNothing) {
   std::string log = server.Process().Stderr();
   EXPECT_EQ(log.find("Harbour Road"), std::string::npos);
   EXPECT_EQ(log.find("winner@example.com"), std::string::npos);
+}
+
+TEST(PrizeOrderRoute, AFailedCommitAnswers503AndTheRetryIsRecordedOnce) {
+  TempDir dir;
+  RedeemServer server("sqlite:" + (dir / "r.db"));
+  HttpClient client;
+  const std::string body = Encrypt(PrizeOrder().Json().dump());
+  auto db = Database::Open(server.DbUrl(), Database::OpenMode::MustExist);
+  db->Execute("ALTER TABLE prize_orders RENAME TO prize_orders_away");
+  auto refused = client.Post(server.Url("/prizeOrderV2"), body, {"Content-Type: text/plain"});
+  EXPECT_EQ(refused.status, 503) << refused.body;
+  db->Execute("ALTER TABLE prize_orders_away RENAME TO prize_orders");
+  // The claim of the failed request was rolled back with it: the retry is a new, single order.
+  WireAnswer retried = PostRaw(client, server.Url("/prizeOrderV2"), body);
+  ASSERT_EQ(retried.status, 200) << retried.raw;
+  EXPECT_EQ((*retried.json)["isSuccess"], true);
+  EXPECT_EQ(PostRaw(client, server.Url("/prizeOrderV2"), body).json, retried.json);
+  EXPECT_EQ(SubmissionStore(server.DbUrl(), 1).CountPrizeOrders(), 1);
 }
 
 TEST(PrizeOrderRoute, RdmctlListsOrdersWithTheAddressForTheOperator) {

@@ -2,7 +2,11 @@
 // is recorded once per request with the address exactly as sent, bad bodies are refused as
 // "/submitV2" refuses them, the address never reaches the log, and rdmctl lists the orders.
 
+#include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "server/common/Database.h"
 #include "server/redeem/RedeemCtl.h"
@@ -117,6 +121,35 @@ TEST_P(PrizeOrderTest, RecordedOncePerRequestWithTheAddressAsSent) {
                                       std::string("device-1"), std::string(kTestKey)}) {
     EXPECT_EQ(log.find(personal), std::string::npos) << personal;
   }
+}
+
+TEST_P(PrizeOrderTest, CopiesArrivingTogetherAreOneOrder) {
+  // Two instances on one database (PostgreSQL) or one (SQLite), eight copies of each of three
+  // orders sent at once: the claim lets one copy of each through.
+  std::vector<std::unique_ptr<RedeemServer>> instances;
+  if (GetParam() == Backend::Postgres) instances.push_back(std::make_unique<RedeemServer>(server->DbUrl()));
+  std::vector<std::string> bodies;
+  for (int prize = 1; prize <= 3; ++prize) {
+    PrizeOrder order;
+    order.prizeId = prize;
+    bodies.push_back(Encrypt(order.Json().dump()));
+  }
+  std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::map<size_t, std::set<std::string>> ids;
+  for (int t = 0; t < 24; ++t) {
+    threads.emplace_back([&, t] {
+      HttpClient own;
+      const size_t which = static_cast<size_t>(t) % bodies.size();
+      RedeemServer& target = instances.empty() || t % 2 == 0 ? *server : *instances[0];
+      WireAnswer a = PostRaw(own, target.Url("/prizeOrderV2"), bodies[which]);
+      std::lock_guard lock(mutex);
+      ids[which].insert(a.json ? (*a.json)["data"]["orderId"].get<std::string>() : "status " + std::to_string(a.status));
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (auto& [which, seen] : ids) EXPECT_EQ(seen.size(), 1u) << "order " << which << ": " << *seen.begin();
+  EXPECT_EQ(store->CountPrizeOrders(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrizeOrderTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

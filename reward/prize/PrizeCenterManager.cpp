@@ -76,4 +76,33 @@ void PrizeCenterManager::SetToRedeemed(const PrizeConfig& prize) const {
   }
 }
 
+void PrizeCenterManager::RedeemWithOrder(const PrizeConfig& prize, const PrizeOrder& address, RedeemDone done) const {
+  if (!IsRedeemable(prize)) {
+    if (done) done(std::nullopt, "prize " + std::to_string(prize.itemId) + " is not redeemable");
+    return;
+  }
+  PrizeOrder order = address;
+  const PrizeOrder fromPrize = PrizeOrder::For(prize);
+  order.prizeId = fromPrize.prizeId;
+  order.prizeName = fromPrize.prizeName;
+  order.currency = fromPrize.currency;
+  order.balance = fromPrize.balance;
+  // The answer may come after this manager is gone: the flag lives in the preference store.
+  const int mode = prizeMode;
+  PrizeConfig kept = prize;
+  PrizeOrderClient::Send(
+      order,
+      [mode, kept, done](const std::string& orderId) {
+        if (mode == 1) {
+          kept.SetToRedeemed();
+        } else {
+          SetSinglePrizeRedeemed();
+        }
+        if (done) done(orderId, "");
+      },
+      [done](int64_t, const std::string& message) {
+        if (done) done(std::nullopt, message);
+      });
+}
+
 }  // namespace reward

@@ -10,11 +10,15 @@
 // single prize ("SinglePrizeRedeemStatePrefKey"). Flags only go from 0 to 1. Redeeming never
 // changes a balance. Main thread only.
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "reward/prize/PrizeConfig.h"
+#include "reward/prize/PrizeOrderClient.h"
 
 namespace engine {
 template <class T>
@@ -50,6 +54,14 @@ class PrizeCenterManager : public engine::Component {
   bool IsRedeemable(const PrizeConfig& prize) const;
   // Marks the prize redeemed as the mode keeps it and makes it durable; the balance stays.
   void SetToRedeemed(const PrizeConfig& prize) const;
+
+  // The redemption: sends the prize's order (the prize's id, name, currency and balance with
+  // `address`'s six texts) to the redeem service; once the service answers with its order id,
+  // marks the prize redeemed as the mode keeps it and passes the id. Otherwise `done` gets no id
+  // and the reason, and the prize stays redeemable so the player can try again. A prize that
+  // is not redeemable sends nothing. `done` runs once, on the main thread.
+  using RedeemDone = std::function<void(const std::optional<std::string>& orderId, const std::string& error)>;
+  void RedeemWithOrder(const PrizeConfig& prize, const PrizeOrder& address, RedeemDone done) const;
 
   static void Register(engine::TypeBuilder<PrizeCenterManager>& t);
   std::string TypeName() const override { return "PrizeCenterManager"; }

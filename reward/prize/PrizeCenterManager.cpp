@@ -76,7 +76,8 @@ void PrizeCenterManager::SetToRedeemed(const PrizeConfig& prize) const {
   }
 }
 
-void PrizeCenterManager::RedeemWithOrder(const PrizeConfig& prize, const PrizeOrder& address, RedeemDone done) const {
+void PrizeCenterManager::RedeemWithOrder(const PrizeConfig& prize, const PrizeOrder& address,
+                                         RedeemDone done) const {
   if (!IsRedeemable(prize)) {
     if (done) done(std::nullopt, "prize " + std::to_string(prize.itemId) + " is not redeemable");
     return;

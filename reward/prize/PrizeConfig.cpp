@@ -28,7 +28,9 @@ float PrizeConfig::CurrentValue() const {
   return RdmNS::RdmApi::GetCash(std::string(ui::CurrencyNameText(currencyName)));
 }
 
-float PrizeConfig::TargetValue() const { return RdmSdkManager::GetTargetValue(currencyName); }
+float PrizeConfig::TargetValue() const {
+  return RdmSdkManager::GetTargetValue(currencyName);
+}
 
 float PrizeConfig::Progress() const {
   const float target = TargetValue();
@@ -36,13 +38,17 @@ float PrizeConfig::Progress() const {
   return std::clamp(CurrentValue() / target, 0.0f, 1.0f);
 }
 
-std::string PrizeConfig::ProgressText() const { return Amount(CurrentValue()) + "/" + Amount(TargetValue()); }
+std::string PrizeConfig::ProgressText() const {
+  return Amount(CurrentValue()) + "/" + Amount(TargetValue());
+}
 
 std::string PrizeConfig::RedeemPrefKey() const {
   return std::string(PrizeRedeemPrefKey) + std::string(ui::CurrencyNameText(currencyName));
 }
 
-bool PrizeConfig::IsRedeemed() const { return engine::Prefs::Shared().GetInt(RedeemPrefKey(), 0) == 1; }
+bool PrizeConfig::IsRedeemed() const {
+  return engine::Prefs::Shared().GetInt(RedeemPrefKey(), 0) == 1;
+}
 
 void PrizeConfig::SetToRedeemed() const {
   engine::Prefs& prefs = engine::Prefs::Shared();

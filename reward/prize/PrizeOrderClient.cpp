@@ -31,7 +31,9 @@ PrizeOrder PrizeOrder::For(const PrizeConfig& prize) {
   return order;
 }
 
-std::string PrizeOrderClient::Url() { return RdmNS::RdmSdk::Settings().baseUrl + kPath; }
+std::string PrizeOrderClient::Url() {
+  return RdmNS::RdmSdk::Settings().baseUrl + kPath;
+}
 
 std::string PrizeOrderClient::RequestBody(const PrizeOrder& order, const RdmNS::InitInfo& info) {
   nlohmann::ordered_json prize;
@@ -58,7 +60,8 @@ std::string PrizeOrderClient::RequestBody(const PrizeOrder& order, const RdmNS::
   return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<std::string> PrizeOrderClient::ReadAnswer(const std::optional<std::string>& plain, std::string& error) {
+std::optional<std::string> PrizeOrderClient::ReadAnswer(const std::optional<std::string>& plain,
+                                                        std::string& error) {
   const nlohmann::json answer = nlohmann::json::parse(plain.value_or(""), nullptr, false);
   if (!answer.is_object() || !answer.contains("isSuccess") || !answer["isSuccess"].is_boolean()) {
     error = "prize order answer is not readable: expected an object with a boolean \"isSuccess\"";
@@ -66,12 +69,13 @@ std::optional<std::string> PrizeOrderClient::ReadAnswer(const std::optional<std:
   }
   if (!answer["isSuccess"].get<bool>()) {
     auto msg = answer.find("msg");
-    error = "prize order refused: " + (msg != answer.end() && msg->is_string() ? msg->get<std::string>() : "");
+    error =
+        "prize order refused: " + (msg != answer.end() && msg->is_string() ? msg->get<std::string>() : "");
     return std::nullopt;
   }
   auto data = answer.find("data");
-  if (data == answer.end() || !data->is_object() || !data->contains("orderId") || !(*data)["orderId"].is_string() ||
-      (*data)["orderId"].get<std::string>().empty()) {
+  if (data == answer.end() || !data->is_object() || !data->contains("orderId") ||
+      !(*data)["orderId"].is_string() || (*data)["orderId"].get<std::string>().empty()) {
     error = "prize order answer is not readable: expected data.orderId (text)";
     return std::nullopt;
   }

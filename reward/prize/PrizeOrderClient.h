@@ -4,7 +4,8 @@
 // id, or why there is none.
 //
 //   PrizeOrder order = PrizeOrder::For(prize, address...);
-//   PrizeOrderClient::Send(order, [](const std::string& orderId) { ... }, [](int64_t, const std::string&) { ... });
+//   PrizeOrderClient::Send(order, [](const std::string& orderId) { ... }, [](int64_t, const std::string&) {
+//   ... });
 //
 // The address is personal data: it is never written to the log, not even with the SDK's debug
 // switch on. A resend of the same order produces the same bytes, so the service records it once.
@@ -52,8 +53,8 @@ class PrizeOrderClient {
   // Runs on the SDK object (the request ends with it); without one, `fail` runs at once.
   // Exactly one of the callbacks runs, on the main thread.
   static void Send(const PrizeOrder& order, Success success, Fail fail);
-  static void Send(engine::Component* runner, const RdmNS::InitInfo& info, const PrizeOrder& order, Success success,
-                   Fail fail);
+  static void Send(engine::Component* runner, const RdmNS::InitInfo& info, const PrizeOrder& order,
+                   Success success, Fail fail);
 };
 
 }  // namespace reward

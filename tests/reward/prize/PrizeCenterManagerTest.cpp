@@ -35,8 +35,8 @@ class PrizeCenterManagerTest : public test::RewardFixture {
   }
   // The default configuration's first iPhone12 item is worth 30 pieces.
   static void AddPieces(float amount) {
-    CurrencyManager::AddTrueCurrency(RdmNS::CanShowResult::Success("iPhone12", true, RdmNS::PickCondition::direct,
-                                                                   RdmNS::CoinRuleType::Fixed, amount));
+    CurrencyManager::AddTrueCurrency(RdmNS::CanShowResult::Success(
+        "iPhone12", true, RdmNS::PickCondition::direct, RdmNS::CoinRuleType::Fixed, amount));
   }
 };
 
@@ -80,8 +80,8 @@ TEST_F(PrizeCenterManagerTest, TargetProgressAndRedeemableAtTheFirstItem) {
     const char* text;
     float progress;
   };
-  for (Step s : {Step{0, false, "0/30", 0.0f}, Step{29, false, "29/30", 29.0f / 30}, Step{1, true, "30/30", 1.0f},
-                 Step{5, true, "35/30", 1.0f}}) {
+  for (Step s : {Step{0, false, "0/30", 0.0f}, Step{29, false, "29/30", 29.0f / 30},
+                 Step{1, true, "30/30", 1.0f}, Step{5, true, "35/30", 1.0f}}) {
     AddPieces(s.add);
     SCOPED_TRACE(s.text);
     EXPECT_EQ(m->IsRedeemable(prize), s.redeemable);
@@ -111,7 +111,8 @@ TEST_F(PrizeCenterManagerTest, RedeemingMarksTheFlagOfTheModeAndKeepsTheBalance)
     engine::Prefs::Shared().DeleteKey("IsPrizeRedeemediPhone12");
     engine::Prefs::Shared().DeleteKey("SinglePrizeRedeemStatePrefKey");
     PrizeCenterManager* m = CreateManager(
-        {Prize(1, CurrencyName::iPhone12), Prize(2, CurrencyName::PayPal), Prize(3, CurrencyName::iPhone12)}, c.mode);
+        {Prize(1, CurrencyName::iPhone12), Prize(2, CurrencyName::PayPal), Prize(3, CurrencyName::iPhone12)},
+        c.mode);
     ASSERT_NE(m->SinglePrize(), nullptr);
     EXPECT_EQ(m->SinglePrize()->itemId, 1);
     ASSERT_TRUE(m->IsRedeemable(m->prizeConfigs[0]));

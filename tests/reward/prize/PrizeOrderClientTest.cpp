@@ -2,11 +2,10 @@
 // answers, one order for a resend, the address exactly as typed, nothing of it in the log, and
 // a failure (nothing recorded) while the service is down.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -135,7 +134,8 @@ TEST_F(PrizeOrderClientTest, TheServiceRecordsTheOrderOnceAndItsIdIsReported) {
   EXPECT_EQ(kept.request.city, order.city);
 
   EXPECT_TRUE(capture.Contains("prize 4 is order " + *first.orderId));
-  for (const std::string& personal : {order.name, order.phoneNumber, order.email, order.addressLine1, order.city})
+  for (const std::string& personal :
+       {order.name, order.phoneNumber, order.email, order.addressLine1, order.city})
     EXPECT_FALSE(capture.Contains(personal)) << personal;
 }
 

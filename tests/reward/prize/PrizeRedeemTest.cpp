@@ -71,8 +71,8 @@ class PrizeRedeemTest : public test::RewardFixture {
     return result;
   }
   static void AddPieces(float amount) {
-    CurrencyManager::AddTrueCurrency(RdmNS::CanShowResult::Success("iPhone12", true, RdmNS::PickCondition::direct,
-                                                                   RdmNS::CoinRuleType::Fixed, amount));
+    CurrencyManager::AddTrueCurrency(RdmNS::CanShowResult::Success(
+        "iPhone12", true, RdmNS::PickCondition::direct, RdmNS::CoinRuleType::Fixed, amount));
   }
 
   std::filesystem::path dir;

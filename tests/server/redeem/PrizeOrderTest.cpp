@@ -40,7 +40,8 @@ struct PrizeOrder {
             {"system", "android"},
             {"deviceId", deviceId},
             {"idfa", "idfa-1"},
-            {"prizeInfo", {{"prizeId", prizeId}, {"prizeName", "Phone"}, {"currency", "iPhone12"}, {"balance", balance}}},
+            {"prizeInfo",
+             {{"prizeId", prizeId}, {"prizeName", "Phone"}, {"currency", "iPhone12"}, {"balance", balance}}},
             {"address",
              {{"name", name},
               {"phoneNumber", phoneNumber},
@@ -55,7 +56,7 @@ class PrizeOrderTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     std::string db = GetParam() == Backend::Postgres ? server::test::PgCluster::Shared().CreateDatabase()
-                                                      : "sqlite:" + (dir / "redeem.db");
+                                                     : "sqlite:" + (dir / "redeem.db");
     server = std::make_unique<RedeemServer>(db);
     store = std::make_unique<SubmissionStore>(server->DbUrl(), 1);
   }
@@ -144,7 +145,8 @@ TEST_P(PrizeOrderTest, CopiesArrivingTogetherAreOneOrder) {
       RedeemServer& target = instances.empty() || t % 2 == 0 ? *server : *instances[0];
       WireAnswer a = PostRaw(own, target.Url("/prizeOrderV2"), bodies[which]);
       std::lock_guard lock(mutex);
-      ids[which].insert(a.json ? (*a.json)["data"]["orderId"].get<std::string>() : "status " + std::to_string(a.status));
+      ids[which].insert(a.json ? (*a.json)["data"]["orderId"].get<std::string>()
+                               : "status " + std::to_string(a.status));
     });
   }
   for (auto& thread : threads) thread.join();
@@ -153,7 +155,9 @@ TEST_P(PrizeOrderTest, CopiesArrivingTogetherAreOneOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrizeOrderTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+                         [](const auto& info) {
+                           return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST(PrizeOrderRoute, BadBodiesAreRefusedAsSubmitRefusesThemAndRecordNothing) {
   TempDir dir;
@@ -234,11 +238,13 @@ TEST(PrizeOrderRoute, RdmctlListsOrdersWithTheAddressForTheOperator) {
   std::istringstream in;
   std::ostringstream table, lines, err;
   ASSERT_EQ(RunRdmctl({"prize-orders", "list", "--db", server.DbUrl()}, in, table, err), 0) << err.str();
-  EXPECT_NE(table.str().find("Dana O'Neil \"DJ\"\t+1 555 0100\twinner@example.com\t12 Harbour Road 🏠\tflat 4\\x1b[2J"
-                             "\t東京\n"),
+  EXPECT_NE(table.str().find(
+                "Dana O'Neil \"DJ\"\t+1 555 0100\twinner@example.com\t12 Harbour Road 🏠\tflat 4\\x1b[2J"
+                "\t東京\n"),
             std::string::npos)
       << table.str();
-  ASSERT_EQ(RunRdmctl({"prize-orders", "list", "--json", "--db", server.DbUrl()}, in, lines, err), 0) << err.str();
+  ASSERT_EQ(RunRdmctl({"prize-orders", "list", "--json", "--db", server.DbUrl()}, in, lines, err), 0)
+      << err.str();
   json row = json::parse(lines.str());
   EXPECT_EQ(row["address"]["addressLine2"], order.addressLine2);
   EXPECT_EQ(row["address"]["city"], order.city);

@@ -18,6 +18,7 @@
 #include "reward/currency/collect/RewardCollectComponents.h"
 #include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
+#include "reward/prize/PrizeComponents.h"
 #include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
@@ -46,6 +47,7 @@ void RegisterGameComponents() {
   Tarn::RegisterDailyComponents();
   reward::RegisterRewardRedeemComponents();
   game::RegisterLevelScriptComponents();
+  reward::RegisterPrizeComponents();
 }
 
 }  // namespace app

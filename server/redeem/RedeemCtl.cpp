@@ -26,11 +26,13 @@ constexpr const char* kUsage =
     "       rdmctl submissions list [--status S] [--limit N] [--json] [--db URL]\n"
     "       rdmctl submissions show ID [--json] [--db URL]\n"
     "       rdmctl submissions approve|reject ID [--note TEXT] [--db URL]\n"
+    "       rdmctl prize-orders list [--limit N] [--json] [--db URL]\n"
     "       rdmctl help | --help | -h\n"
     "  --status   pending, declined, approved or rejected (default: all)\n"
     "  --db       sqlite:PATH or postgresql://... (default sqlite:redeem-server.db); a SQLite file\n"
     "             that does not exist is an error unless --create is given\n"
     "  --json     one JSON object per line instead of a table\n"
+    "Prize orders are listed with their postal addresses: this output is for the operator only.\n"
     "Text from clients (ids, accounts, e-mail addresses) is printed with control characters\n"
     "escaped (\\n, \\t, \\x1b ...), so it can neither move the cursor nor fake a row.\n";
 
@@ -209,6 +211,64 @@ int Submissions(std::vector<std::string> args, std::ostream& out, std::ostream& 
   return 0;
 }
 
+nlohmann::json ToJson(const PrizeOrderRecord& o) {
+  const PrizeOrderRequest& r = o.request;
+  return {{"id", o.id},
+          {"receivedAt", FormatIsoUtc(o.receivedAtMicros)},
+          {"orderId", o.orderId},
+          {"gameId", r.gameId},
+          {"packageName", r.packageName},
+          {"system", r.system},
+          {"deviceId", r.deviceId},
+          {"idfa", r.idfa},
+          {"prizeId", r.prizeId},
+          {"prizeName", r.prizeName},
+          {"currency", r.currency},
+          {"balance", r.balance},
+          {"address",
+           {{"name", r.name},
+            {"phoneNumber", r.phoneNumber},
+            {"email", r.email},
+            {"addressLine1", r.addressLine1},
+            {"addressLine2", r.addressLine2},
+            {"city", r.city}}}};
+}
+
+int PrizeOrders(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
+  const bool json = TakeSwitch(args, "--json");
+  const bool create = TakeSwitch(args, "--create");
+  server::Config config = CtlConfig(args);
+  const auto& words = config.Positional();
+  if (words.size() != 1 || words[0] != "list") {
+    err << "rdmctl prize-orders: expected the action 'list'\n" << kUsage;
+    return 2;
+  }
+  if (!config.Get("status").empty()) {
+    err << "rdmctl prize-orders list: prize orders have no --status\n";
+    return 2;
+  }
+  int64_t limit = config.GetInt("limit");
+  CheckDatabaseExists(config.Get("db"), create);
+  SubmissionStore store(config.Get("db"), 1);
+  std::vector<PrizeOrderRecord> orders = store.ListPrizeOrders(limit);
+  if (json) {
+    for (const PrizeOrderRecord& o : orders)
+      out << ToJson(o).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace) << "\n";
+    return 0;
+  }
+  out << "id\treceived\torder\tgame\tdevice\tprize\tname\tcurrency\tbalance\trecipient\tphone\temail"
+         "\taddress1\taddress2\tcity\n";
+  for (const PrizeOrderRecord& o : orders) {
+    const PrizeOrderRequest& r = o.request;
+    out << o.id << '\t' << FormatIsoUtc(o.receivedAtMicros) << '\t' << Printable(o.orderId) << '\t'
+        << Printable(r.gameId) << '\t' << Printable(r.deviceId) << '\t' << r.prizeId << '\t'
+        << Printable(r.prizeName) << '\t' << Printable(r.currency) << '\t' << r.balance << '\t'
+        << Printable(r.name) << '\t' << Printable(r.phoneNumber) << '\t' << Printable(r.email) << '\t'
+        << Printable(r.addressLine1) << '\t' << Printable(r.addressLine2) << '\t' << Printable(r.city) << '\n';
+  }
+  return 0;
+}
+
 int ValidateFolder(const std::string& folder, std::ostream& out, std::ostream& err);
 
 }  // namespace
@@ -322,6 +382,7 @@ int RunRdmctl(const std::vector<std::string>& args, std::istream& in, std::ostre
       return 0;
     }
     if (command == "submissions") return Submissions(rest, out, err);
+    if (command == "prize-orders") return PrizeOrders(rest, out, err);
     err << "rdmctl: unknown command '" << Printable(command) << "'\n" << kUsage;
     return 2;
   } catch (const ConfigError& e) {

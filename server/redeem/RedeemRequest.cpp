@@ -43,6 +43,13 @@ double Number(const Json& object, const char* key, std::string_view path) {
   return d;
 }
 
+int64_t Integer(const Json& object, const char* key, std::string_view path) {
+  const Json& value = Member(object, key, path);
+  if (!value.is_number_integer()) Fail(path, "an integer");
+  if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) Fail(path, "an integer");
+  return value.get<int64_t>();
+}
+
 const Json& Object(const Json& object, const char* key, std::string_view path) {
   const Json& value = Member(object, key, path);
   if (!value.is_object()) Fail(path, "an object");
@@ -114,6 +121,30 @@ Parsed<SubmitRequest> ParseSubmitRequest(std::string_view plaintext) {
     r.itemValue = Number(cash, "itemValue", "cashInfo.itemValue");
     r.itemCurrency = String(cash, "itemCurrency", "cashInfo.itemCurrency");
     r.achievementJson = Object(doc, "achievement", "achievement").dump();
+    return r;
+  });
+}
+
+Parsed<PrizeOrderRequest> ParsePrizeOrderRequest(std::string_view plaintext) {
+  return Run<PrizeOrderRequest>(plaintext, [](const Json& doc) {
+    PrizeOrderRequest r;
+    r.gameId = String(doc, "gameId", "gameId");
+    r.packageName = String(doc, "packageName", "packageName");
+    r.system = String(doc, "system", "system");
+    r.deviceId = String(doc, "deviceId", "deviceId");
+    r.idfa = String(doc, "idfa", "idfa");
+    const Json& prize = Object(doc, "prizeInfo", "prizeInfo");
+    r.prizeId = Integer(prize, "prizeId", "prizeInfo.prizeId");
+    r.prizeName = String(prize, "prizeName", "prizeInfo.prizeName");
+    r.currency = String(prize, "currency", "prizeInfo.currency");
+    r.balance = Number(prize, "balance", "prizeInfo.balance");
+    const Json& address = Object(doc, "address", "address");
+    r.name = String(address, "name", "address.name");
+    r.phoneNumber = String(address, "phoneNumber", "address.phoneNumber");
+    r.email = String(address, "email", "address.email");
+    r.addressLine1 = String(address, "addressLine1", "address.addressLine1");
+    r.addressLine2 = String(address, "addressLine2", "address.addressLine2");
+    r.city = String(address, "city", "address.city");
     return r;
   });
 }

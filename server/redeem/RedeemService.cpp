@@ -147,7 +147,10 @@ RedeemService::RedeemService(RedeemServiceOptions options)
       _accepted(_http.GetMetrics().Counter("redeem_submissions_accepted_total", "Submissions accepted for review.")),
       _declined(_http.GetMetrics().Counter("redeem_submissions_declined_total", "Submissions declined.")),
       _duplicates(_http.GetMetrics().Counter("redeem_submissions_duplicate_total",
-                                             "Repeated submissions answered with the first answer.")) {
+                                             "Repeated submissions answered with the first answer.")),
+      _prizeOrders(_http.GetMetrics().Counter("redeem_prize_orders_total", "Prize orders recorded.")),
+      _prizeOrderDuplicates(_http.GetMetrics().Counter("redeem_prize_orders_duplicate_total",
+                                                       "Repeated prize orders answered with the first answer.")) {
   if (!_rules.Reload()) {
     throw ConfigError("rules folder " + _options.rulesFolder + " refused (see the log line before)");
   }
@@ -159,6 +162,7 @@ RedeemService::RedeemService(RedeemServiceOptions options)
   constexpr RouteOptions kInline{.runsInline = true};
   _http.Route("POST", kConfigPath, [this](const HttpRequest& r) { return Config(r); }, kInline);
   _http.Route("POST", kSubmitPath, [this](const HttpRequest& r) { return Submit(r); });
+  _http.Route("POST", kPrizeOrderPath, [this](const HttpRequest& r) { return PrizeOrder(r); });
   _http.Route("GET", kTimestampPath, [this](const HttpRequest& r) { return Timestamp(r); }, kInline);
   _http.SetReadinessCheck([this] { return _store->Ping(); });
 }
@@ -225,6 +229,31 @@ HttpResponse RedeemService::Submit(const HttpRequest& request) {
   JsonLog::Info("submission", {{"submission", outcome.submissionId},
                                {"decision", outcome.status},
                                {"duplicate", outcome.duplicate}});
+  return Encrypted(200, outcome.answer);
+}
+
+HttpResponse RedeemService::PrizeOrder(const HttpRequest& request) {
+  std::optional<std::string> plain = DecryptBody(request.body, _options.aesKey);
+  if (!plain) return Undecryptable();
+  Parsed<PrizeOrderRequest> parsed = ParsePrizeOrderRequest(*plain);
+  if (!parsed.value) {
+    _invalid.Add();
+    return HttpResponse::Error(400, parsed.error);
+  }
+  PrizeOrderOutcome outcome;
+  try {
+    outcome = _store->PlacePrizeOrder(*parsed.value, Sha256Hex(*plain), NowUnixMicros());
+  } catch (const DbError& e) {
+    _http.Log().Error("prize order not stored", {{"error", e.what()}});
+    HttpResponse r = HttpResponse::Error(503, "storage failed, nothing was recorded; retry later");
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+  }
+  (outcome.duplicate ? _prizeOrderDuplicates : _prizeOrders).Add();
+  // Ids only: the address, e-mail and device id stay out of the log.
+  JsonLog::Info("prize order", {{"order", outcome.orderId},
+                                {"prize", parsed.value->prizeId},
+                                {"duplicate", outcome.duplicate}});
   return Encrypted(200, outcome.answer);
 }
 

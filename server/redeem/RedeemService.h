@@ -1,6 +1,6 @@
 #pragma once
 // The redeem service: "/mulitConfigV2" (the configuration document for a game and channel),
-// "/submitV2" (redeem submissions) and "/timestamp" (server time), with the shared service
+// "/submitV2" (redeem submissions), "/prizeOrderV2" (orders of physical prizes) and "/timestamp" (server time), with the shared service
 // layer's health, metrics, limits and shutdown.
 
 #include <map>
@@ -18,6 +18,7 @@ namespace server::redeem {
 inline constexpr const char* kEnvPrefix = "REDEEM_";
 inline constexpr const char* kConfigPath = "/mulitConfigV2";
 inline constexpr const char* kSubmitPath = "/submitV2";
+inline constexpr const char* kPrizeOrderPath = "/prizeOrderV2";
 inline constexpr const char* kTimestampPath = "/timestamp";
 // One answer for every body that is not a message under the key, whatever check failed.
 inline constexpr const char* kUndecryptableError = "request body is not a message of this service";
@@ -61,6 +62,7 @@ class RedeemService {
  private:
   HttpResponse Config(const HttpRequest& request);
   HttpResponse Submit(const HttpRequest& request);
+  HttpResponse PrizeOrder(const HttpRequest& request);
   HttpResponse Timestamp(const HttpRequest& request);
   HttpResponse Encrypted(int status, const std::string& json);
   HttpResponse Undecryptable();
@@ -75,6 +77,8 @@ class RedeemService {
   MetricCounter& _accepted;
   MetricCounter& _declined;
   MetricCounter& _duplicates;
+  MetricCounter& _prizeOrders;
+  MetricCounter& _prizeOrderDuplicates;
 };
 
 // The whole "redeem-server" program after its name; returns the exit code.

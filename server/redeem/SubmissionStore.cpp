@@ -49,6 +49,32 @@ const std::vector<Migration>& Migrations() {
           CREATE INDEX submissions_status ON submissions (status, id);
           CREATE TABLE submission_requests (
             digest TEXT PRIMARY KEY, submission_id BIGINT, received_at BIGINT NOT NULL);)"},
+      {2,
+       R"(CREATE TABLE prize_orders (
+            id INTEGER PRIMARY KEY AUTOINCREMENT,
+            received_at INTEGER NOT NULL,
+            game_id TEXT NOT NULL, package_name TEXT NOT NULL, system TEXT NOT NULL,
+            device_id TEXT NOT NULL, idfa TEXT NOT NULL,
+            prize_id INTEGER NOT NULL, prize_name TEXT NOT NULL, currency TEXT NOT NULL, balance REAL NOT NULL,
+            name TEXT NOT NULL, phone_number TEXT NOT NULL, email TEXT NOT NULL,
+            address_line1 TEXT NOT NULL, address_line2 TEXT NOT NULL, city TEXT NOT NULL,
+            order_id TEXT, answer TEXT NOT NULL DEFAULT '', request_digest TEXT NOT NULL);
+          CREATE UNIQUE INDEX prize_orders_order_id ON prize_orders (order_id);
+          CREATE TABLE prize_order_requests (
+            digest TEXT PRIMARY KEY, order_id INTEGER, received_at INTEGER NOT NULL);)",
+       R"(CREATE TABLE prize_orders (
+            id BIGSERIAL PRIMARY KEY,
+            received_at BIGINT NOT NULL,
+            game_id TEXT NOT NULL, package_name TEXT NOT NULL, system TEXT NOT NULL,
+            device_id TEXT NOT NULL, idfa TEXT NOT NULL,
+            prize_id BIGINT NOT NULL, prize_name TEXT NOT NULL, currency TEXT NOT NULL,
+            balance DOUBLE PRECISION NOT NULL,
+            name TEXT NOT NULL, phone_number TEXT NOT NULL, email TEXT NOT NULL,
+            address_line1 TEXT NOT NULL, address_line2 TEXT NOT NULL, city TEXT NOT NULL,
+            order_id TEXT, answer TEXT NOT NULL DEFAULT '', request_digest TEXT NOT NULL);
+          CREATE UNIQUE INDEX prize_orders_order_id ON prize_orders (order_id);
+          CREATE TABLE prize_order_requests (
+            digest TEXT PRIMARY KEY, order_id BIGINT, received_at BIGINT NOT NULL);)"},
   };
   return migrations;
 }
@@ -358,6 +384,101 @@ std::string SubmissionStore::Decide(int64_t id, bool approve, const std::string&
   if (changed != 1) return "submission " + std::to_string(id) + " was decided meanwhile";
   tx.Commit();
   return "";
+}
+
+PrizeOrderOutcome SubmissionStore::PlacePrizeOrder(const PrizeOrderRequest& request, const std::string& digest,
+                                                   int64_t nowMicros) {
+  constexpr int kAttempts = 4;
+  for (int attempt = 1;; ++attempt) {
+    Lease db(*this);
+    try {
+      DbTransaction tx(*db);
+      // The same claim as a submission's: one copy of a request gets past it, the others wait
+      // for it (PostgreSQL) and then read its answer.
+      int64_t claimed = db->Execute(
+          "INSERT INTO prize_order_requests (digest, order_id, received_at) VALUES (?, NULL, ?) "
+          "ON CONFLICT (digest) DO UPDATE SET order_id = NULL, received_at = excluded.received_at "
+          "WHERE prize_order_requests.received_at <= ?",
+          {digest, nowMicros, nowMicros - _windowMicros});
+      if (claimed == 0) {
+        auto rows = db->Query(
+            "SELECT o.id, o.answer FROM prize_order_requests r JOIN prize_orders o ON o.id = r.order_id "
+            "WHERE r.digest = ?",
+            {digest});
+        if (rows.empty() || !rows[0][0] || !rows[0][1]) throw DbError("request claim without its prize order");
+        PrizeOrderOutcome first;
+        first.orderId = std::stoll(*rows[0][0]);
+        first.answer = *rows[0][1];
+        first.duplicate = true;
+        return first;  // rolls back: nothing was written
+      }
+      const PrizeOrderRequest& r = request;
+      auto inserted = db->Query(
+          "INSERT INTO prize_orders (received_at, game_id, package_name, system, device_id, idfa, prize_id, "
+          "prize_name, currency, balance, name, phone_number, email, address_line1, address_line2, city, "
+          "request_digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+          {nowMicros, r.gameId, r.packageName, r.system, r.deviceId, r.idfa, r.prizeId, r.prizeName, r.currency,
+           r.balance, r.name, r.phoneNumber, r.email, r.addressLine1, r.addressLine2, r.city, digest});
+      if (inserted.empty() || !inserted[0][0]) throw DbError("prize order insert returned no id");
+      PrizeOrderOutcome outcome;
+      outcome.orderId = std::stoll(*inserted[0][0]);
+      const int64_t seconds = nowMicros / 1000000;
+      const std::string orderId = ReviewId(seconds, outcome.orderId);
+      outcome.answer =
+          nlohmann::json{{"isSuccess", true}, {"data", {{"orderId", orderId}, {"timestamp", seconds}}}}.dump();
+      db->Execute("UPDATE prize_orders SET order_id = ?, answer = ? WHERE id = ?",
+                  {orderId, outcome.answer, outcome.orderId});
+      db->Execute("UPDATE prize_order_requests SET order_id = ? WHERE digest = ?", {outcome.orderId, digest});
+      tx.Commit();
+      ++_commits;
+      return outcome;
+    } catch (const DbError& e) {
+      db.Drop();
+      if (attempt >= kAttempts) throw;
+      JsonLog::Warn("prize order transaction retried", {{"attempt", attempt}, {"error", e.what()}});
+    }
+  }
+}
+
+std::vector<PrizeOrderRecord> SubmissionStore::ListPrizeOrders(int64_t limit) {
+  Lease db(*this);
+  auto rows = db->Query(
+      "SELECT id, received_at, order_id, game_id, package_name, system, device_id, idfa, prize_id, prize_name, "
+      "currency, balance, name, phone_number, email, address_line1, address_line2, city FROM prize_orders "
+      "ORDER BY id DESC LIMIT ?",
+      {limit});
+  std::vector<PrizeOrderRecord> records;
+  for (const DbRow& row : rows) {
+    auto text = [&](size_t i) { return row[i] ? *row[i] : std::string(); };
+    PrizeOrderRecord o;
+    o.id = std::stoll(text(0));
+    o.receivedAtMicros = std::stoll(text(1));
+    o.orderId = text(2);
+    PrizeOrderRequest& r = o.request;
+    r.gameId = text(3);
+    r.packageName = text(4);
+    r.system = text(5);
+    r.deviceId = text(6);
+    r.idfa = text(7);
+    r.prizeId = std::stoll(text(8));
+    r.prizeName = text(9);
+    r.currency = text(10);
+    r.balance = std::stod(text(11));
+    r.name = text(12);
+    r.phoneNumber = text(13);
+    r.email = text(14);
+    r.addressLine1 = text(15);
+    r.addressLine2 = text(16);
+    r.city = text(17);
+    records.push_back(std::move(o));
+  }
+  return records;
+}
+
+int64_t SubmissionStore::CountPrizeOrders() {
+  Lease db(*this);
+  auto rows = db->Query("SELECT COUNT(*) FROM prize_orders");
+  return rows.empty() || !rows[0][0] ? 0 : std::stoll(*rows[0][0]);
 }
 
 int64_t SubmissionStore::Count() {

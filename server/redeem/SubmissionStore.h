@@ -57,6 +57,20 @@ struct SubmissionRecord {
   std::optional<int64_t> decidedAtMicros;
 };
 
+struct PrizeOrderOutcome {
+  std::string answer;      // the JSON answer to encrypt and send
+  int64_t orderId = 0;     // the row id
+  bool duplicate = false;  // the answer is the first one of an identical earlier request
+};
+
+// A prize order as recorded; the address is the operator's to read, never the log's.
+struct PrizeOrderRecord {
+  int64_t id = 0;
+  int64_t receivedAtMicros = 0;
+  std::string orderId;  // the id the client shows
+  PrizeOrderRequest request;
+};
+
 class SubmissionStore {
  public:
   // Opens `connections` connections (one for SQLite: its writers take turns anyway) and
@@ -66,6 +80,12 @@ class SubmissionStore {
 
   SubmitOutcome Submit(const SubmitRequest& request, const std::string& digest, int64_t nowMicros);
   bool Ping();
+
+  // Records a prize order once per request: a copy of the same request within the duplicate
+  // window gets the first answer and records nothing. Answers only once the commit is durable.
+  PrizeOrderOutcome PlacePrizeOrder(const PrizeOrderRequest& request, const std::string& digest, int64_t nowMicros);
+  std::vector<PrizeOrderRecord> ListPrizeOrders(int64_t limit);
+  int64_t CountPrizeOrders();
 
   // Operator view, newest first; an empty status lists all.
   std::vector<SubmissionRecord> List(const std::string& status, int64_t limit);

@@ -52,21 +52,7 @@ void Level046M::OnClickWrong(const engine::Gesture& gesture) {
 }
 
 void Level046M::ShowWrong(engine::Vector3 position) {
-  if (passed) return;
-  reset = true;
-  engine::GameObject* mark = Wrong.Get();
-  if (!mark) {
-    reset = false;
-    return Rest();
-  }
-  mark->GetTransform().SetPosition(position);
-  mark->SetActive(true);
-  mark->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
-  engine::tween::Scale(mark->GetTransform(), 1.0f, 0.5f)->OnComplete(Guarded([this] {
-    reset = false;
-    Rest();
-    SetShown(Wrong, false);
-  }));
+  PopAndRestore(Wrong, position, [this] { Rest(); });
 }
 
 void Level046M::Rest() {

@@ -86,6 +86,25 @@ void LevelScript::FlashAndRestore(const ObjectRef& mark, float seconds, Delay de
   }
 }
 
+void LevelScript::PopAndRestore(const ObjectRef& mark, engine::Vector3 position, std::function<void()> restore) {
+  if (passed) return;
+  reset = true;
+  engine::GameObject* go = mark.Get();
+  if (!go) {
+    reset = false;
+    if (restore) restore();
+    return;
+  }
+  go->GetTransform().SetPosition(position);
+  go->SetActive(true);
+  go->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
+  engine::tween::Scale(go->GetTransform(), 1.0f, 0.5f)->OnComplete(Guarded([this, mark, restore = std::move(restore)] {
+    reset = false;
+    if (restore) restore();
+    SetShown(mark, false);
+  }));
+}
+
 void LevelScript::FlashAndRebuild(const ObjectRef& mark) {
   reset = true;
   engine::Log::Info("游戏结束");

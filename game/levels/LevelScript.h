@@ -69,6 +69,10 @@ class LevelScript : public engine::Component {
   // Flash and rebuild: reset flag set, "游戏结束" logged, `mark` shown; 1 s later the mark is
   // hidden, the flag clears and the LevelSet on this object's parent rebuilds the playfield.
   void FlashAndRebuild(const ObjectRef& mark);
+  // Flash and restore with a growing mark: ignored once passed; the reset flag is set and `mark`,
+  // moved to `position`, grows from nothing over 0.5 s; then the flag clears, `restore` runs and
+  // the mark hides. Without a mark the restore runs at once.
+  void PopAndRestore(const ObjectRef& mark, engine::Vector3 position, std::function<void()> restore);
 
   // Start positions, remembered at creation (call from Awake).
   void Remember(const ObjectRef& object);

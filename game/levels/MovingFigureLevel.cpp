@@ -33,21 +33,7 @@ engine::Vector3 MovingFigureLevel::WrongPosition() const {
 }
 
 void MovingFigureLevel::ShowWrong(engine::Vector3 position) {
-  if (passed) return;
-  reset = true;
-  engine::GameObject* mark = Wrong.Get();
-  if (!mark) {
-    reset = false;
-    return Rest();
-  }
-  mark->GetTransform().SetPosition(position);
-  mark->SetActive(true);
-  mark->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
-  engine::tween::Scale(mark->GetTransform(), 1.0f, 0.5f)->OnComplete(Guarded([this] {
-    reset = false;
-    Rest();
-    SetShown(Wrong, false);
-  }));
+  PopAndRestore(Wrong, position, [this] { Rest(); });
 }
 
 void MovingFigureLevel::Rest() {

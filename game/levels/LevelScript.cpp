@@ -86,7 +86,8 @@ void LevelScript::FlashAndRestore(const ObjectRef& mark, float seconds, Delay de
   }
 }
 
-void LevelScript::PopAndRestore(const ObjectRef& mark, engine::Vector3 position, std::function<void()> restore) {
+void LevelScript::PopAndRestore(const ObjectRef& mark, engine::Vector3 position,
+                                std::function<void()> restore) {
   if (passed) return;
   reset = true;
   engine::GameObject* go = mark.Get();
@@ -98,11 +99,12 @@ void LevelScript::PopAndRestore(const ObjectRef& mark, engine::Vector3 position,
   go->GetTransform().SetPosition(position);
   go->SetActive(true);
   go->GetTransform().SetLocalScale({0.0f, 0.0f, 0.0f});
-  engine::tween::Scale(go->GetTransform(), 1.0f, 0.5f)->OnComplete(Guarded([this, mark, restore = std::move(restore)] {
-    reset = false;
-    if (restore) restore();
-    SetShown(mark, false);
-  }));
+  engine::tween::Scale(go->GetTransform(), 1.0f, 0.5f)
+      ->OnComplete(Guarded([this, mark, restore = std::move(restore)] {
+        reset = false;
+        if (restore) restore();
+        SetShown(mark, false);
+      }));
 }
 
 void LevelScript::FlashAndRebuild(const ObjectRef& mark) {

@@ -5,11 +5,9 @@
 // received from its store.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <map>
@@ -63,126 +61,21 @@
 #include "sdk/orvel/OrvelComponents.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmSdk.h"
-#include "tests/server/support/ServiceProcess.h"
-#include "tests/server/support/Subprocess.h"
+#include "tests/e2e/support/MainSceneE2e.h"
 #include "ui/PanelComponents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using server::test::RunCommand;
-using server::test::ServiceProcess;
 
-constexpr double kDt = 0.05;
 const fs::path kRoot = TP_SOURCE_DIR;
 
-// A port nothing listens on: bound once, then closed.
-int ClosedPort(const fs::path& scratch) {
-  ServiceProcess probe(LOG_SERVER_EXE, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (scratch / "probe.db").string()});
-  const std::string url = probe.Url();
-  probe.Stop();
-  return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
-class RewardModeE2e : public ::testing::Test {
+class RewardModeE2e : public e2e::MainSceneE2e {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir = fs::temp_directory_path() / ("reward-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir / "assets");
-    fs::create_directories(dir / "data");
-    // The attribution stand-in answers organic at once; the ad network fills quickly.
-    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
-    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
-    unsetenv("TP_ATTRIBUTION_FAIL");
-    setenv("TP_AD_LATENCY", "0.1", 1);
-    // The shipped streaming assets, with the log endpoints moved to the test's log service.
-    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
-    aesKey = RdmNS::RdmSdk::Settings().aesKey;
-    ASSERT_EQ(aesKey.size(), 16u);
-    // The redeem service decrypts with the same key the game ships with.
-    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
-    logDb = "sqlite:" + (dir / "logs.db").string();
-  }
-
-  void TearDown() override {
-    if (driver) {
-      std::vector<engine::Handle<engine::GameObject>> roots;
-      for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
-        for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
-      for (auto& go : roots)
-        if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
-      driver.reset();
-    }
-    OrvelNS::Orvel::ResetRunState();
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
-    platform::NetworkStatus::Force(std::nullopt);
-    RdmNS::RdmSdk::ReloadSettings();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
-    prefs.reset();
-    folder.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  void StartLogService() {
-    logs = std::make_unique<ServiceProcess>(LOG_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", logDb});
-    std::ofstream(dir / "assets" / "LogSettings.json")
-        << nlohmann::json{{"postUrl", logs->Url() + "/logstores/sdklog/track"},
-                          {"chnPostUrl", logs->Url() + "/logstores/sdklog/track"}}.dump();
-  }
-  void StartRedeemService(const fs::path& rules) {
-    redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "redeem.db").string(),
-                                                    "--rules", rules.string()});
-    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
-  }
-
-  // The game's start: the shared stores, the engine's subsystems, the ads facade and "main".
   void StartGame() {
-    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
-    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
-    engine::Prefs::SetShared(prefs.get());
-    auto opened = engine::DataFolder::Open(dir / "data");
-    ASSERT_TRUE(opened) << opened.error();
-    folder.emplace(std::move(opened).value());
-    engine::DataFolder::SetShared(&*folder);
-
-    driver = std::make_unique<engine::TestDriver>(kDt);
-    engine::Engine& e = driver->engine;
-    engine::RenderOptions render;
-    render.headless = true;
-    render.width = 540;
-    render.height = 960;
-    render.drawUnseenFrames = false;
-    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
-    engine::InstallUi(e);
-    engine::TweenManager::Of(e);
-    engine::InstallEffects(e);
-    app::RegisterGameComponents();
-    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
-    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
-    content.InstallSceneLoader();
-    ASSERT_TRUE(content.LoadScene("main"));
-    driver->StepFrame();
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::StartGame());
     ASSERT_NE(game::OrgUIManager::instance.Get(), nullptr);
     ASSERT_NE(reward::RdmSdkManager::Instance.Get(), nullptr) << "the reward bridge is not in the main scene";
-  }
-
-  // Steps until the reward SDK has decided open or closed (network round trips, retry waits).
-  RdmNS::RdmStatus WaitForDecision() {
-    driver->StepUntil([] {
-      const auto s = RdmNS::RdmApi::GetRdmStatus();
-      return s == RdmNS::RdmStatus::RDM_OPEN || s == RdmNS::RdmStatus::RDM_CLOSE;
-    }, 4000);
-    return RdmNS::RdmApi::GetRdmStatus();
-  }
-  // The loading panel covers the screen for its first seconds whatever the mode decided.
-  void WaitUntilLoaded() {
-    ASSERT_TRUE(driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt)));
   }
 
   // Plays the level's replay script through the event system, mapped from the live level's
@@ -256,10 +149,6 @@ class RewardModeE2e : public ::testing::Test {
     engine::GameObject* go = driver->engine.FindByPath("Canvas/RewardCollectLayer/RdmCollectRewardPanelPayPal");
     return go ? go->GetComponent<reward::RdmCollectRewardPanel>() : nullptr;
   }
-  bool Shown(const std::string& path) {
-    engine::GameObject* go = driver->engine.FindByPath(path);
-    return go && go->ActiveInHierarchy();
-  }
   bool AnyCollectPanelShown() {
     for (const char* c : {"PayPal", "Amazon", "iPhone12"})
       if (Shown(std::string("Canvas/RewardCollectLayer/RdmCollectRewardPanel") + c)) return true;
@@ -268,15 +157,9 @@ class RewardModeE2e : public ::testing::Test {
 
   // The events the log service stored: name and the parameters of each record.
   std::multimap<std::string, nlohmann::json> StoredEvents() {
-    auto result = RunCommand({LOG_SERVER_EXE, "query", "--db", logDb, "--limit", "100000"});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
     std::multimap<std::string, nlohmann::json> events;
-    size_t start = 0, end;
-    while ((end = result.output.find('\n', start)) != std::string::npos) {
-      auto line = nlohmann::json::parse(result.output.substr(start, end - start), nullptr, false);
-      start = end + 1;
-      if (!line.is_object() || !line.contains("record") || !line["record"].contains("ev")) continue;
-      const nlohmann::json& record = line["record"];
+    for (const nlohmann::json& record : services->LogRecords()) {
+      if (!record.contains("ev")) continue;
       nlohmann::json value = record.contains("value") && record["value"].is_string()
                                  ? nlohmann::json::parse(record["value"].get<std::string>(), nullptr, false)
                                  : nlohmann::json();
@@ -296,23 +179,7 @@ class RewardModeE2e : public ::testing::Test {
   }
 
   // Keeps a screenshot of the current frame under TP_KEEP_SHOTS when set.
-  void Shot(const std::string& name) {
-    const char* keep = std::getenv("TP_KEEP_SHOTS");
-    const fs::path file = keep && *keep ? fs::path(keep) / (name + ".png") : dir / (name + ".png");
-    EXPECT_TRUE(renderer->SaveScreenshot(file));
-    EXPECT_GT(fs::file_size(file), 1000u);
-  }
-
-  fs::path dir;
-  std::string aesKey;
-  std::string logDb;
-  std::unique_ptr<ServiceProcess> logs;
-  std::unique_ptr<ServiceProcess> redeem;
-  std::unique_ptr<engine::Prefs> prefs;
-  std::optional<engine::DataFolder> folder;
-  std::unique_ptr<engine::TestDriver> driver;
-  engine::Renderer* renderer = nullptr;
-  engine::LogCapture capture;
+  void Shot(const std::string& name) { EXPECT_GT(fs::file_size(MainSceneE2e::Shot(name)), 1000u); }
 };
 
 TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsCollected) {
@@ -321,7 +188,7 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   StartGame();
   ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
   EXPECT_TRUE(reward::RdmSdkManager::IsFxOpen());
-  WaitUntilLoaded();
+  ASSERT_TRUE(WaitUntilLoaded());
   // The first opening shows the PayPal wallet over the level; the player closes it.
   const std::string firstWallet = "Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal";
   ASSERT_TRUE(Shown(firstWallet));
@@ -389,7 +256,7 @@ TEST_F(RewardModeE2e, ClosedRulesShowThePlainPassPanelAndNoReward) {
   StartGame();
   ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_CLOSE);
   EXPECT_FALSE(reward::RdmSdkManager::IsFxOpen());
-  WaitUntilLoaded();
+  ASSERT_TRUE(WaitUntilLoaded());
 
   ASSERT_TRUE(SolveByReplay("level01_solve.json"));
   ASSERT_TRUE(driver->StepUntil([&] { return Shown("Canvas/GamePassPanel"); }, int(4.0 / kDt)));
@@ -408,7 +275,7 @@ TEST_F(RewardModeE2e, ClosedRulesShowThePlainPassPanelAndNoReward) {
 
 TEST_F(RewardModeE2e, RedeemServiceDownWithoutCachePlaysOnClosed) {
   StartLogService();
-  RdmNS::RdmSdk::SetSettings({"http://127.0.0.1:" + std::to_string(ClosedPort(dir)), aesKey});
+  RdmNS::RdmSdk::SetSettings({"http://127.0.0.1:" + std::to_string(services->ClosedPort()), aesKey});
   StartGame();
   ASSERT_FALSE(fs::exists(dir / "data" / "rdm_config.dat"));
   ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_CLOSE);
@@ -431,7 +298,7 @@ TEST_F(RewardModeE2e, ABonusBoxAsksTheBridgeAndItsCollectedRewardRaisesTheTotal)
   StartRedeemService(kRoot / "server" / "redeem" / "rules");
   StartGame();
   ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
-  WaitUntilLoaded();
+  ASSERT_TRUE(WaitUntilLoaded());
 
   // Level 4 was just solved: the pass panel's close leads into the bonus round before level 5.
   engine::Prefs::Shared().SetInt("savedLevelNum", 5);

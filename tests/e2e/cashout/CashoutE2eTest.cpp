@@ -9,7 +9,6 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,126 +45,39 @@
 #include "sdk/rdm/RdmCallbackManager.h"
 #include "sdk/rdm/RdmSdk.h"
 #include "tests/server/support/HttpClient.h"
-#include "tests/server/support/ServiceProcess.h"
-#include "tests/server/support/Subprocess.h"
+#include "tests/e2e/support/MainSceneE2e.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using server::test::RunCommand;
-using server::test::ServiceProcess;
 
-constexpr double kDt = 0.05;
-const fs::path kRoot = TP_SOURCE_DIR;
 const std::string kLayer = "Canvas/RewardCollectLayer/RedeemLayer/";
 
-class CashoutE2e : public ::testing::Test {
+class CashoutE2e : public e2e::MainSceneE2e {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir = fs::temp_directory_path() /
-          ("cashout-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir / "assets");
-    fs::create_directories(dir / "data");
-    fs::create_directories(dir / "rules");
-    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
-    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
-    unsetenv("TP_ATTRIBUTION_FAIL");
-    setenv("TP_AD_LATENCY", "0.1", 1);
-    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
-    aesKey = RdmNS::RdmSdk::Settings().aesKey;
-    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::SetUp());
     // The shipped rules with the first PayPal card's conditions lowered to one video and the
     // first active day, so a new player can meet them in the test.
-    nlohmann::json rules =
-        nlohmann::json::parse(std::ifstream(kRoot / "server" / "redeem" / "rules" / "default.json"));
+    fs::create_directories(dir / "rules");
+    nlohmann::json rules = nlohmann::json::parse(std::ifstream(e2e::ShippedRules() / "default.json"));
     for (auto& currency : rules["data"]["mulit_currency"])
       if (currency["currency"] == "PayPal")
         currency["item_configs"][0]["item_conditions"] = {
             {{"name", "show_ad_number"}, {"param", "1"}, {"op", "moreThan"}},
             {{"name", "active_day"}, {"param", "1"}, {"op", "moreThan"}}};
     std::ofstream(dir / "rules" / "default.json") << rules.dump(1);
-    redeemDb = "sqlite:" + (dir / "redeem.db").string();
-    logs = std::make_unique<ServiceProcess>(
-        LOG_SERVER_EXE,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "logs.db").string()});
-    std::ofstream(dir / "assets" / "LogSettings.json") << nlohmann::json{
-        {"postUrl", logs->Url() + "/logstores/sdklog/track"},
-        {"chnPostUrl",
-         logs->Url() + "/logstores/sdklog/track"}}.dump();
-    redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", redeemDb, "--rules",
-                                                    (dir / "rules").string()});
-    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
-  }
-
-  void TearDown() override {
-    if (driver) {
-      std::vector<engine::Handle<engine::GameObject>> roots;
-      for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
-        for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
-      for (auto& go : roots)
-        if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
-      driver.reset();
-    }
-    OrvelNS::Orvel::ResetRunState();
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
-    platform::NetworkStatus::Force(std::nullopt);
-    RdmNS::RdmSdk::ReloadSettings();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
-    prefs.reset();
-    folder.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    StartLogService();
+    StartRedeemService(dir / "rules");
   }
 
   void StartGame() {
-    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
-    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
-    engine::Prefs::SetShared(prefs.get());
-    auto opened = engine::DataFolder::Open(dir / "data");
-    ASSERT_TRUE(opened) << opened.error();
-    folder.emplace(std::move(opened).value());
-    engine::DataFolder::SetShared(&*folder);
-    driver = std::make_unique<engine::TestDriver>(kDt);
-    engine::Engine& e = driver->engine;
-    engine::RenderOptions render;
-    render.headless = true;
-    render.width = 540;
-    render.height = 960;
-    render.drawUnseenFrames = false;
-    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
-    engine::InstallUi(e);
-    engine::TweenManager::Of(e);
-    engine::InstallEffects(e);
-    app::RegisterGameComponents();
-    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
-    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
-    content.InstallSceneLoader();
-    ASSERT_TRUE(content.LoadScene("main"));
-    driver->StepFrame();
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::StartGame());
     ASSERT_TRUE(
         driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
-    ASSERT_TRUE(driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt)));
+    ASSERT_TRUE(WaitUntilLoaded());
   }
 
-  engine::GameObject* Find(const std::string& path) { return driver->engine.FindByPath(path); }
-  bool Shown(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    return go && go->ActiveInHierarchy();
-  }
-  engine::Button* ButtonAt(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    return go ? go->GetComponent<engine::Button>() : nullptr;
-  }
-  std::string TextAt(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    engine::Text* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : "<no text at " + path + ">";
-  }
   void Press(const std::string& path) {
     engine::Button* b = ButtonAt(path);
     ASSERT_NE(b, nullptr) << path;
@@ -183,19 +95,6 @@ class CashoutE2e : public ::testing::Test {
         Find(kLayer + "RdmWalletDetailPanelPayPal/Back/RedeemCardScroll/RedeemCardLayout");
     if (!layout || static_cast<size_t>(index) >= layout->Children().size()) return nullptr;
     return layout->Children()[static_cast<size_t>(index)]->GetComponent<reward::RedeemCardUI>();
-  }
-  // The rows `rdmctl submissions list` prints, header dropped.
-  std::vector<std::string> Submissions() {
-    auto result = RunCommand({RDMCTL_EXE, "submissions", "list", "--db", redeemDb});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::vector<std::string> rows;
-    size_t start = 0, end;
-    while ((end = result.output.find('\n', start)) != std::string::npos) {
-      rows.push_back(result.output.substr(start, end - start));
-      start = end + 1;
-    }
-    if (!rows.empty()) rows.erase(rows.begin());
-    return rows;
   }
   // A balance and the card's sub-tasks for the first PayPal card, then its detail panel open.
   void ReachTheFirstCardsAccountPanel() {
@@ -218,17 +117,6 @@ class CashoutE2e : public ::testing::Test {
     Press(detail + "/Back/BottomLayout/RedeemBtn");
     ASSERT_TRUE(Shown(kLayer + "SubmitAccountInfoPanel"));
   }
-
-  fs::path dir;
-  std::string aesKey;
-  std::string redeemDb;
-  std::unique_ptr<ServiceProcess> logs;
-  std::unique_ptr<ServiceProcess> redeem;
-  std::unique_ptr<engine::Prefs> prefs;
-  std::optional<engine::DataFolder> folder;
-  std::unique_ptr<engine::TestDriver> driver;
-  engine::Renderer* renderer = nullptr;
-  engine::LogCapture capture;
 };
 
 TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
@@ -250,7 +138,7 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   ASSERT_TRUE(Shown(result));
   EXPECT_EQ(TextAt(result + "/Back/Result"), "Email address error.");
   EXPECT_TRUE(Shown(kLayer + "SubmitAccountInfoPanel"));
-  EXPECT_TRUE(Submissions().empty());
+  EXPECT_TRUE(services->SubmissionRows().empty());
   Press(result + "/Back/OkBtn");
   EXPECT_FALSE(Shown(result));
 
@@ -280,7 +168,7 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   EXPECT_EQ(TextAt(detail + "/RedeemBtnText"), "Redeemed");
   EXPECT_FALSE(ButtonAt(detail)->IsInteractable());
 
-  std::vector<std::string> rows = Submissions();
+  std::vector<std::string> rows = services->SubmissionRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].find("\tpending\t"), std::string::npos) << rows[0];
   EXPECT_NE(rows[0].find("\tPayPal\tPayPal 100\t100\t150\tplayer@example.com\tplayer@example.com\t" +
@@ -294,19 +182,19 @@ TEST_F(CashoutE2e, TaskPathSubmitsOnceAndShowsTheServicesId) {
   const std::optional<std::string> encrypted = RdmNS::RdmBase::AesEncryptorBase64(sentBody, aesKey);
   ASSERT_TRUE(encrypted);
   const server::test::HttpResult again =
-      http.Post(redeem->Url() + "/submitV2", *encrypted, {"Content-Type: text/plain"});
+      http.Post(services->Redeem().Url() + "/submitV2", *encrypted, {"Content-Type: text/plain"});
   ASSERT_EQ(again.status, 200) << again.body;
   const std::optional<std::string> answer = RdmNS::RdmBase::AesDecryptorBase64(again.body, aesKey);
   ASSERT_TRUE(answer);
   const nlohmann::json resent = nlohmann::json::parse(*answer, nullptr, false);
   EXPECT_EQ("ID:" + resent["data"]["reviewId"].get<std::string>(), idText) << *answer;
-  EXPECT_EQ(Submissions().size(), 1u);
+  EXPECT_EQ(services->SubmissionRows().size(), 1u);
 }
 
 TEST_F(CashoutE2e, ServiceDownSaysTheServerIsNotRespondingAndKeepsTheBalance) {
   StartGame();
   ReachTheFirstCardsAccountPanel();
-  redeem->Stop();
+  services->StopRedeem();
   const std::string account = kLayer + "SubmitAccountInfoPanel/Back/";
   Type(account + "AccountInput", "player@example.com");
   Type(account + "EmailInput", "player@example.com");
@@ -349,7 +237,7 @@ TEST_F(CashoutE2e, CompletedDeliveryOrderIsSentToTheService) {
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::Amazon), 10.0f);
   const int target = card->ActiveTask()->TargetCount();
   EXPECT_EQ(target, 10);  // the shipped rules' "show_ad_number" of the first gift card
-  EXPECT_TRUE(Submissions().empty());
+  EXPECT_TRUE(services->SubmissionRows().empty());
   for (int i = 0; i < target; ++i)
     reward::RdmTaskManager::Instance->AddTaskCount(reward::RdmTaskType::WatchVideo, 1);
   const std::string result = kLayer + "SubmitResultPanel";
@@ -360,7 +248,7 @@ TEST_F(CashoutE2e, CompletedDeliveryOrderIsSentToTheService) {
   EXPECT_EQ(card->ActiveTask(), nullptr);
   EXPECT_EQ(card->successRedeemText->text, "REDEEMED\n" + idText);
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::Amazon), 10.0f);
-  std::vector<std::string> rows = Submissions();
+  std::vector<std::string> rows = services->SubmissionRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(
       rows[0].find("\tAmazon\tAmazon 50\t50\t60\tgift@example.com\tgift@example.com\t" + idText.substr(3)),

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -39,96 +38,24 @@
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmSdk.h"
-#include "tests/server/support/ServiceProcess.h"
+#include "tests/e2e/support/MainSceneE2e.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using server::test::ServiceProcess;
-
-constexpr double kDt = 0.05;
-const fs::path kRoot = TP_SOURCE_DIR;
-
-class TaskPanelsE2e : public ::testing::Test {
+class TaskPanelsE2e : public e2e::MainSceneE2e {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir = fs::temp_directory_path() /
-          ("tasks-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir / "assets");
-    fs::create_directories(dir / "data");
-    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
-    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
-    unsetenv("TP_ATTRIBUTION_FAIL");
-    setenv("TP_AD_LATENCY", "0.1", 1);
-    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
-    aesKey = RdmNS::RdmSdk::Settings().aesKey;
-    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
-    redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "redeem.db").string(),
-                                 "--rules", (kRoot / "server" / "redeem" / "rules").string()});
-    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
-    engine::Prefs::SetShared(prefs.get());
-    auto opened = engine::DataFolder::Open(dir / "data");
-    ASSERT_TRUE(opened) << opened.error();
-    folder.emplace(std::move(opened).value());
-    engine::DataFolder::SetShared(&*folder);
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::SetUp());
+    StartRedeemService();
   }
 
-  void TearDown() override {
-    StopGame();
-    game::LoadUiTexts("etext");
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
-    platform::NetworkStatus::Force(std::nullopt);
-    RdmNS::RdmSdk::ReloadSettings();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
-    prefs.reset();
-    folder.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-
-  // One run of the game: the shared stores stay, everything else is new.
   void StartGame() {
-    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
-    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
-    driver = std::make_unique<engine::TestDriver>(kDt);
-    engine::Engine& e = driver->engine;
-    engine::RenderOptions render;
-    render.headless = true;
-    render.width = 540;
-    render.height = 960;
-    render.drawUnseenFrames = false;
-    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
-    engine::InstallUi(e);
-    engine::TweenManager::Of(e);
-    engine::InstallEffects(e);
-    app::RegisterGameComponents();
-    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
-    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
-    content.InstallSceneLoader();
-    ASSERT_TRUE(content.LoadScene("main"));
-    driver->StepFrame();
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::StartGame());
     ASSERT_NE(reward::RdmTaskManager::Instance.Get(), nullptr) << "no task manager in the main scene";
     ASSERT_TRUE(
         driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
     // The loading panel covers the screen for its first seconds.
     driver->StepSeconds(6.0);
-  }
-  void StopGame() {
-    if (!driver) return;
-    std::vector<engine::Handle<engine::GameObject>> roots;
-    for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
-      for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
-    for (auto& go : roots)
-      if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
-    driver.reset();
-    OrvelNS::Orvel::ResetRunState();
-    reward::RdmSdkManager::ResetForTests();
   }
 
   // A rewarded video through a reward flow, watched to its end.
@@ -140,20 +67,6 @@ class TaskPanelsE2e : public ::testing::Test {
     driver->StepSeconds(2.0);  // the ad closes
     return rewarded;
   }
-
-  void Shot(const std::string& name) {
-    const char* keep = std::getenv("TP_KEEP_SHOTS");
-    const fs::path file = keep && *keep ? fs::path(keep) / (name + ".png") : dir / (name + ".png");
-    EXPECT_TRUE(renderer->SaveScreenshot(file));
-  }
-
-  fs::path dir;
-  std::string aesKey;
-  std::unique_ptr<ServiceProcess> redeem;
-  std::unique_ptr<engine::Prefs> prefs;
-  std::optional<engine::DataFolder> folder;
-  std::unique_ptr<engine::TestDriver> driver;
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(TaskPanelsE2e, VideosMoveTheDailyTasksAndACompletedTaskIsClaimedIntoTheBalance) {

@@ -9,38 +9,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "tests/e2e/support/Services.h"
 #include "tests/sdk/orvel/OrvelTestSupport.h"
-#include "tests/server/support/ServiceProcess.h"
-#include "tests/server/support/Subprocess.h"
 
 namespace OrvelNS {
 namespace {
 
-using server::test::RunCommand;
 using server::test::ServiceProcess;
 
 class OrvelAgainstLogService : public test::OrvelRun {
  protected:
-  void SetUp() override {
-    OrvelRun::SetUp();
-    db = "sqlite:" + (dir / "logs.db").string();
-  }
-  std::unique_ptr<ServiceProcess> StartService(const std::string& listen = "127.0.0.1:0") {
-    auto service = std::make_unique<ServiceProcess>(LOG_SERVER_EXE, std::vector<std::string>{"--listen", listen, "--db", db});
-    PointLogsAt(service->Url() + "/logstores/sdklog/track");
-    return service;
-  }
-  std::vector<nlohmann::json> Stored() {
-    auto result = RunCommand({LOG_SERVER_EXE, "query", "--db", db, "--limit", "100000"});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::vector<nlohmann::json> records;
-    size_t start = 0, end;
-    while ((end = result.output.find('\n', start)) != std::string::npos) {
-      auto line = nlohmann::json::parse(result.output.substr(start, end - start), nullptr, false);
-      if (line.is_object() && line.contains("record")) records.push_back(line["record"]);
-      start = end + 1;
-    }
-    return records;
+  ServiceProcess* StartService(const std::string& listen = "127.0.0.1:0") {
+    ServiceProcess& service = services.StartLogs(listen);
+    PointLogsAt(services.LogTrackUrl());
+    return &service;
   }
   // The records of every upload the SDK made, from its debug line "<url> <body> <length>".
   static std::vector<std::vector<nlohmann::json>> Uploads(const engine::LogCapture& log, const std::string& url) {
@@ -54,7 +36,8 @@ class OrvelAgainstLogService : public test::OrvelRun {
     }
     return uploads;
   }
-  std::string db;
+
+  e2e::Services services;
 };
 
 TEST_F(OrvelAgainstLogService, GameStartAndHeartbeatsArriveWithTheDeviceRecordAndDenseIndexes) {
@@ -62,7 +45,7 @@ TEST_F(OrvelAgainstLogService, GameStartAndHeartbeatsArriveWithTheDeviceRecordAn
   Orvel* orvel = StartOrvel();
   StepSeconds(36.0);
   EXPECT_EQ(service->Stop(), 0);
-  auto records = Stored();
+  auto records = services.LogRecords();
   ASSERT_FALSE(records.empty());
   std::set<int> indexes;
   std::vector<std::string> heartbeatTimes;
@@ -93,7 +76,7 @@ TEST_F(OrvelAgainstLogService, OfflineRecordsWaitThenLeaveInBatchesOfAHundred) {
   Orvel* orvel = StartOrvel();
   for (int i = 0; i < 450; ++i) orvel->Log("offline_event", {{"n", std::to_string(i)}});
   StepSeconds(8.0);
-  EXPECT_TRUE(Stored().empty());
+  EXPECT_TRUE(services.LogRecords().empty());
   platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
   StepSeconds(4.0);
   EXPECT_EQ(service->Stop(), 0);
@@ -106,7 +89,7 @@ TEST_F(OrvelAgainstLogService, OfflineRecordsWaitThenLeaveInBatchesOfAHundred) {
     ASSERT_EQ(uploads[u].size(), 100u) << u;
     for (auto& r : uploads[u]) EXPECT_EQ(r["logIndex"], std::to_string(next++));
   }
-  auto records = Stored();
+  auto records = services.LogRecords();
   size_t offline = 0;
   for (auto& r : records) offline += r["ev"] == "offline_event";
   EXPECT_EQ(offline, 450u);
@@ -129,7 +112,7 @@ TEST_F(OrvelAgainstLogService, WithTheServiceDownABatchIsTriedThreeTimesAndDropp
   StepSeconds(8.0);
   EXPECT_EQ(service->Stop(), 0);
   std::set<std::string> events;
-  for (auto& r : Stored()) events.insert(r["ev"]);
+  for (auto& r : services.LogRecords()) events.insert(r["ev"]);
   EXPECT_FALSE(events.empty());
   EXPECT_EQ(events.count("game_start"), 0u);  // its batch was dropped
 }

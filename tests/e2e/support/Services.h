@@ -36,8 +36,9 @@ struct RedeemOptions {
 
 class Services {
  public:
-  // `aesKey` is the key the redeem service decrypts with (the client must send with it).
-  explicit Services(std::string aesKey);
+  // `aesKey` is the key the redeem service decrypts with (the client must send with it); the
+  // log service needs none.
+  explicit Services(std::string aesKey = "");
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;

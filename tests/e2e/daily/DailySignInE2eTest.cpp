@@ -16,12 +16,13 @@
 #include "reward/daily/DailyManager.h"
 #include "sdk/rdm/RdmSdk.h"
 #include "sdk/rdm/RdmTime.h"
+#include "tests/e2e/support/Services.h"
 #include "tests/server/redeem/RedeemTestSupport.h"
 
 namespace Tarn {
 namespace {
 
-using server::redeem::test::RedeemServer;
+using server::redeem::test::kTestKey;
 using server::redeem::test::TempDir;
 
 constexpr int kDay = 24 * 3600;
@@ -51,11 +52,9 @@ class DailySignInE2e : public ::testing::Test {
     std::string today, yesterday, states;
   };
 
-  // One launch of the game against a service started with `shiftSeconds`.
+  // One launch of the game against the service with its clock moved by `shiftSeconds`.
   Run Launch(int shiftSeconds, bool claim) {
-    RedeemServer service("sqlite:" + (dir / "redeem.db"),
-                         {"--time-shift-seconds", std::to_string(shiftSeconds)});
-    RdmNS::RdmSdk::SetSettings({service.Url(), server::redeem::test::kTestKey});
+    RdmNS::RdmSdk::SetSettings({services.MoveRedeemClock(shiftSeconds).Url(), kTestKey});
     engine::TestDriver driver;
     DailyManager* daily = driver.engine.CreateGameObject("DailyManager")->AddComponent<DailyManager>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -73,6 +72,7 @@ class DailySignInE2e : public ::testing::Test {
   }
 
   TempDir dir;
+  e2e::Services services{kTestKey};
   std::unique_ptr<engine::Prefs> prefs;
   std::string expected;
 };

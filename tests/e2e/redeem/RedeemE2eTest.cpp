@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "sdk/rdm/RdmApi.h"
 #include "server/redeem/SubmissionStore.h"
+#include "tests/e2e/support/Services.h"
 #include "tests/server/redeem/RedeemTestSupport.h"
 #include "tests/server/support/PgCluster.h"
 
@@ -83,9 +84,9 @@ class AppRun {
 };
 
 TEST(RedeemE2e, DefaultRulesOpenTheMode) {
-  TempDir dir, device;
-  RedeemServer server("sqlite:" + (dir / "r.db"));
-  AppRun run(device, server.Url());
+  TempDir device;
+  e2e::Services services(kTestKey);
+  AppRun run(device, services.StartRedeem().Url());
   ASSERT_EQ(run.Init(), RdmStatus::RDM_OPEN);
   EXPECT_EQ(run.opened, 1);
   EXPECT_EQ(RdmApi::GetAllCurrency(), (std::vector<std::string>{"PayPal", "Amazon", "iPhone12"}));
@@ -97,9 +98,9 @@ TEST(RedeemE2e, DefaultRulesOpenTheMode) {
 }
 
 TEST(RedeemE2e, ClosedDocumentClosesTheModeAndIsCached) {
-  TempDir dir, device;
-  RedeemServer server("sqlite:" + (dir / "r.db"), {}, ShippedRules() + "/closed");
-  AppRun run(device, server.Url());
+  TempDir device;
+  e2e::Services services(kTestKey);
+  AppRun run(device, services.StartRedeem({.rules = ShippedRules() + "/closed"}).Url());
   ASSERT_EQ(run.Init(), RdmStatus::RDM_CLOSE);
   EXPECT_EQ(run.opened, 0);
   EXPECT_EQ(run.failures, std::vector<std::string>{"did not pass the rule"});
@@ -107,14 +108,14 @@ TEST(RedeemE2e, ClosedDocumentClosesTheModeAndIsCached) {
 }
 
 TEST(RedeemE2e, ServiceDownOpensFromTheCacheAfterTheFirstFailedTry) {
-  TempDir dir, device;
+  TempDir device;
+  e2e::Services services(kTestKey);
   std::string deadUrl;
   {
-    RedeemServer server("sqlite:" + (dir / "r.db"));
-    AppRun first(device, server.Url());
+    AppRun first(device, services.StartRedeem().Url());
     ASSERT_EQ(first.Init(), RdmStatus::RDM_OPEN);
-    deadUrl = server.Url();
-    ASSERT_EQ(server.Process().Stop(), 0);
+    deadUrl = services.Redeem().Url();
+    ASSERT_EQ(services.StopRedeem(), 0);
   }
   AppRun second(device, deadUrl);
   auto start = std::chrono::steady_clock::now();
@@ -129,19 +130,15 @@ enum class Backend { Sqlite, Postgres };
 class RedeemE2eSubmit : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
-    std::string db = GetParam() == Backend::Postgres ? server::test::PgCluster::Shared().CreateDatabase()
-                                                     : "sqlite:" + (dir / "r.db");
-    server = std::make_unique<RedeemServer>(db);
-    run = std::make_unique<AppRun>(device, server->Url());
+    // SQLite in the services' folder unless PostgreSQL is asked for.
+    std::string db = GetParam() == Backend::Postgres ? server::test::PgCluster::Shared().CreateDatabase() : "";
+    run = std::make_unique<AppRun>(device, services.StartRedeem({.db = db}).Url());
     ASSERT_EQ(run->Init(), RdmStatus::RDM_OPEN);
   }
-  void TearDown() override {
-    run.reset();
-    server.reset();
-  }
+  void TearDown() override { run.reset(); }
 
-  TempDir dir, device;
-  std::unique_ptr<RedeemServer> server;
+  TempDir device;
+  e2e::Services services{kTestKey};
   std::unique_ptr<AppRun> run;
 };
 
@@ -161,8 +158,7 @@ TEST_P(RedeemE2eSubmit, AcceptedDebitsTheBalanceAndKeepsTheReviewId) {
   }
   EXPECT_TRUE(stored) << "review id " << reviewId << " not kept by the SDK";
 
-  SubmissionStore store(server->DbUrl(), 1);
-  auto records = store.List("pending", 10);
+  auto records = services.Submissions("pending");
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].reviewId, reviewId);
   EXPECT_EQ(records[0].itemName, "AllAmount");
@@ -180,7 +176,7 @@ TEST_P(RedeemE2eSubmit, DeclinedCallsTheFailureWithTheReason) {
   EXPECT_EQ(failure->first, -1);
   EXPECT_EQ(failure->second, "review is not pass right now." + std::string(kDeclineEmail));
   EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 3.0f);
-  auto records = SubmissionStore(server->DbUrl(), 1).List("declined", 10);
+  auto records = services.Submissions("declined");
   ASSERT_EQ(records.size(), 1u);
 }
 

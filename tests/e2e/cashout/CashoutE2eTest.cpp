@@ -44,8 +44,8 @@
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmCallbackManager.h"
 #include "sdk/rdm/RdmSdk.h"
-#include "tests/server/support/HttpClient.h"
 #include "tests/e2e/support/MainSceneE2e.h"
+#include "tests/server/support/HttpClient.h"
 
 namespace {
 

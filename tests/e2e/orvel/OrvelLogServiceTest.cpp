@@ -1,11 +1,10 @@
 // The SDK in a headless engine against the real log service on an ephemeral loopback port:
 // what arrives, batches after an offline spell, and a batch dropped after three failed tries.
 
-#include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"

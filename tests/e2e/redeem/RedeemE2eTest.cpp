@@ -131,7 +131,8 @@ class RedeemE2eSubmit : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     // SQLite in the services' folder unless PostgreSQL is asked for.
-    std::string db = GetParam() == Backend::Postgres ? server::test::PgCluster::Shared().CreateDatabase() : "";
+    std::string db =
+        GetParam() == Backend::Postgres ? server::test::PgCluster::Shared().CreateDatabase() : "";
     run = std::make_unique<AppRun>(device, services.StartRedeem({.db = db}).Url());
     ASSERT_EQ(run->Init(), RdmStatus::RDM_OPEN);
   }

@@ -4,21 +4,18 @@
 // displayed balance do afterwards is read from the live objects, and what the log service
 // received from its store.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/components/GameComponents.h"
-#include "engine/ui/Text.h"
-#include "reward/currency/CurrencyCollectManager.h"
 #include "app/game/replay/ReplayScript.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/core/Engine.h"
@@ -39,6 +36,7 @@
 #include "engine/tween/TweenShowcase.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/bonus/BonusBox.h"
 #include "game/bonus/BounsLevel.h"
@@ -51,6 +49,7 @@
 #include "game/toolkit/ToolkitComponents.h"
 #include "platform/network/NetworkStatus.h"
 #include "platform/store/PurchaseButton.h"
+#include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/currency/RewardCurrencyComponents.h"

@@ -1,8 +1,7 @@
 #include "tests/e2e/support/MainSceneE2e.h"
 
-#include <stdlib.h>
-
 #include <fstream>
+#include <stdlib.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -122,10 +121,12 @@ void MainSceneE2e::StopGame() {
 }
 
 RdmNS::RdmStatus MainSceneE2e::WaitForDecision() {
-  driver->StepUntil([] {
-    const auto s = RdmNS::RdmApi::GetRdmStatus();
-    return s == RdmNS::RdmStatus::RDM_OPEN || s == RdmNS::RdmStatus::RDM_CLOSE;
-  }, 4000);
+  driver->StepUntil(
+      [] {
+        const auto s = RdmNS::RdmApi::GetRdmStatus();
+        return s == RdmNS::RdmStatus::RDM_OPEN || s == RdmNS::RdmStatus::RDM_CLOSE;
+      },
+      4000);
   return RdmNS::RdmApi::GetRdmStatus();
 }
 
@@ -133,7 +134,9 @@ bool MainSceneE2e::WaitUntilLoaded() {
   return driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt));
 }
 
-engine::GameObject* MainSceneE2e::Find(const std::string& path) { return driver->engine.FindByPath(path); }
+engine::GameObject* MainSceneE2e::Find(const std::string& path) {
+  return driver->engine.FindByPath(path);
+}
 
 bool MainSceneE2e::Shown(const std::string& path) {
   engine::GameObject* go = Find(path);

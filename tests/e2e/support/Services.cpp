@@ -1,8 +1,7 @@
 #include "tests/e2e/support/Services.h"
 
-#include <stdlib.h>
-
 #include <stdexcept>
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,9 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
-fs::path ShippedRules() { return fs::path(TP_SOURCE_DIR) / "server" / "redeem" / "rules"; }
+fs::path ShippedRules() {
+  return fs::path(TP_SOURCE_DIR) / "server" / "redeem" / "rules";
+}
 
 Services::Services(std::string aesKey) : _aesKey(std::move(aesKey)) {
   char tmpl[] = "/tmp/e2e-services-XXXXXX";
@@ -46,7 +47,8 @@ Services::~Services() {
 
 ServiceProcess& Services::StartLogs(const std::string& listen) {
   _logs.reset();
-  _logs = std::make_unique<ServiceProcess>(LOG_SERVER_EXE, std::vector<std::string>{"--listen", listen, "--db", _logDb});
+  _logs = std::make_unique<ServiceProcess>(LOG_SERVER_EXE,
+                                           std::vector<std::string>{"--listen", listen, "--db", _logDb});
   return *_logs;
 }
 
@@ -56,8 +58,8 @@ ServiceProcess& Services::StartRedeem(RedeemOptions options) {
   _redeemOptions = std::move(options);
   // The key is never a flag: the service reads it from its environment only.
   setenv("REDEEM_AES_KEY", _aesKey.c_str(), 1);
-  std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", _redeemOptions.db, "--rules",
-                                _redeemOptions.rules.string()};
+  std::vector<std::string> args{"--listen",        "127.0.0.1:0", "--db",
+                                _redeemOptions.db, "--rules",     _redeemOptions.rules.string()};
   if (_redeemOptions.timeShiftSeconds != 0) {
     args.insert(args.end(), {"--time-shift-seconds", std::to_string(_redeemOptions.timeShiftSeconds)});
   }
@@ -69,6 +71,16 @@ ServiceProcess& Services::MoveRedeemClock(int64_t seconds) {
   RedeemOptions options = _redeemOptions;
   options.timeShiftSeconds = seconds;
   return StartRedeem(std::move(options));
+}
+
+ServiceProcess& Services::Logs() const {
+  if (!_logs) throw std::logic_error("the log service was not started");
+  return *_logs;
+}
+
+ServiceProcess& Services::Redeem() const {
+  if (!_redeem) throw std::logic_error("the redeem service was not started");
+  return *_redeem;
 }
 
 std::vector<nlohmann::json> Services::LogRecords() const {
@@ -99,7 +111,8 @@ std::vector<server::redeem::PrizeOrderRecord> Services::PrizeOrders() const {
 }
 
 int Services::ClosedPort() {
-  ServiceProcess probe(LOG_SERVER_EXE, {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (_dir / "probe.db").string()});
+  ServiceProcess probe(LOG_SERVER_EXE,
+                       {"--listen", "127.0.0.1:0", "--db", "sqlite:" + (_dir / "probe.db").string()});
   const std::string url = probe.Url();
   probe.Stop();
   return std::stoi(url.substr(url.rfind(':') + 1));

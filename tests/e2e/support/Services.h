@@ -30,8 +30,8 @@ std::filesystem::path ShippedRules();
 
 struct RedeemOptions {
   std::filesystem::path rules = ShippedRules();
-  std::string db;                 // empty: "sqlite:" in the services' folder
-  int64_t timeShiftSeconds = 0;   // what "/timestamp" reports is moved by this much
+  std::string db;                // empty: "sqlite:" in the services' folder
+  int64_t timeShiftSeconds = 0;  // what "/timestamp" reports is moved by this much
 };
 
 class Services {
@@ -56,13 +56,14 @@ class Services {
 
   // Stopping mid-test: SIGTERM, then the exit code (see ServiceProcess::Stop). The process
   // object stays, so its URL still names the port that now refuses.
-  int StopLogs() { return _logs->Stop(); }
-  int StopRedeem() { return _redeem->Stop(); }
+  int StopLogs() { return Logs().Stop(); }
+  int StopRedeem() { return Redeem().Stop(); }
 
-  server::test::ServiceProcess& Logs() { return *_logs; }
-  server::test::ServiceProcess& Redeem() { return *_redeem; }
+  // The last process started; throws std::logic_error before the first start.
+  server::test::ServiceProcess& Logs() const;
+  server::test::ServiceProcess& Redeem() const;
   // Where the ads SDK posts its records.
-  std::string LogTrackUrl() const { return _logs->Url() + "/logstores/sdklog/track"; }
+  std::string LogTrackUrl() const { return Logs().Url() + "/logstores/sdklog/track"; }
   const std::string& LogDb() const { return _logDb; }
   const std::string& RedeemDb() const { return _redeemOptions.db; }
 

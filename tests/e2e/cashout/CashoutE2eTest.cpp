@@ -78,18 +78,6 @@ class CashoutE2e : public e2e::MainSceneE2e {
     ASSERT_TRUE(WaitUntilLoaded());
   }
 
-  void Press(const std::string& path) {
-    engine::Button* b = ButtonAt(path);
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->IsInteractable()) << path;
-    b->Press();
-    driver->StepSeconds(0.6);  // the pop transitions
-  }
-  void Type(const std::string& path, const std::string& text) {
-    engine::GameObject* go = Find(path);
-    ASSERT_NE(go, nullptr) << path;
-    go->GetComponent<engine::InputField>()->SetText(text);
-  }
   reward::RedeemCardUI* Card(int index) {
     engine::GameObject* layout =
         Find(kLayer + "RdmWalletDetailPanelPayPal/Back/RedeemCardScroll/RedeemCardLayout");

@@ -12,6 +12,7 @@
 #include "engine/effects/EffectsComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/shell/UiText.h"
@@ -152,6 +153,20 @@ std::string MainSceneE2e::TextAt(const std::string& path) {
   engine::GameObject* go = Find(path);
   engine::Text* t = go ? go->GetComponent<engine::Text>() : nullptr;
   return t ? t->text : "<no text at " + path + ">";
+}
+
+void MainSceneE2e::Press(const std::string& path) {
+  engine::Button* b = ButtonAt(path);
+  ASSERT_NE(b, nullptr) << path;
+  ASSERT_TRUE(b->IsInteractable()) << path;
+  b->Press();
+  driver->StepSeconds(0.6);
+}
+
+void MainSceneE2e::Type(const std::string& path, const std::string& text) {
+  engine::GameObject* go = Find(path);
+  ASSERT_NE(go, nullptr) << path;
+  go->GetComponent<engine::InputField>()->SetText(text);
 }
 
 fs::path MainSceneE2e::Shot(const std::string& name) {

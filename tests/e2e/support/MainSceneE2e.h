@@ -59,6 +59,10 @@ class MainSceneE2e : public ::testing::Test {
   engine::Button* ButtonAt(const std::string& path);
   // The text of the Text component at `path`, or a note that there is none.
   std::string TextAt(const std::string& path);
+  // Presses the interactable button at `path` and lets the panels' pop transitions run.
+  void Press(const std::string& path);
+  // Sets the text of the input field at `path`, as typed.
+  void Type(const std::string& path, const std::string& text);
   // Saves the current frame as NAME.png, under TP_KEEP_SHOTS when set; returns the file.
   std::filesystem::path Shot(const std::string& name);
 

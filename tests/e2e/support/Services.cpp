@@ -106,8 +106,13 @@ std::vector<server::redeem::SubmissionRecord> Services::Submissions(const std::s
   return server::redeem::SubmissionStore(_redeemOptions.db, 1).List(status, 10000);
 }
 
-std::vector<server::redeem::PrizeOrderRecord> Services::PrizeOrders() const {
-  return server::redeem::SubmissionStore(_redeemOptions.db, 1).ListPrizeOrders(10000);
+std::vector<nlohmann::json> Services::PrizeOrders() const {
+  auto result = RunCommand({RDMCTL_EXE, "prize-orders", "list", "--json", "--db", _redeemOptions.db});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  std::vector<nlohmann::json> orders;
+  for (const std::string& line : Lines(result.output))
+    if (!line.empty()) orders.push_back(nlohmann::json::parse(line));
+  return orders;
 }
 
 int Services::ClosedPort() {

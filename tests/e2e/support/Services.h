@@ -73,8 +73,8 @@ class Services {
   std::vector<std::string> SubmissionRows() const;
   // The submissions stored with `status` ("" for all), newest first.
   std::vector<server::redeem::SubmissionRecord> Submissions(const std::string& status) const;
-  // The prize orders stored, newest first.
-  std::vector<server::redeem::PrizeOrderRecord> PrizeOrders() const;
+  // The orders `rdmctl prize-orders list --json` prints, one object each (with the address).
+  std::vector<nlohmann::json> PrizeOrders() const;
 
   // A loopback port nothing listens on: bound once by a service, then closed.
   int ClosedPort();

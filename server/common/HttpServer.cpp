@@ -166,7 +166,8 @@ bool SendWhole(const RequestDeadlines::Entry& e, std::string_view data) {
     if (sent == static_cast<ssize_t>(data.size())) gnutls_bye(session, GNUTLS_SHUT_WR);
     return sent == static_cast<ssize_t>(data.size());
   }
-  return send(e.fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(data.size());
+  return send(e.fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(data.size());
 }
 
 }  // namespace
@@ -655,7 +656,8 @@ void* HttpServerCallbacks::OnRequestLine(void* cls, const char*, MHD_Connection*
   if (RequestDeadlines::Entry* entry = DeadlineOf(connection)) {
     // The handshake is done once a request line is read.
     if (!entry->tlsSession && !self->_options.tlsCertPem.empty()) {
-      const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+      const MHD_ConnectionInfo* info =
+          MHD_get_connection_info(connection, MHD_CONNECTION_INFO_GNUTLS_SESSION);
       if (info) entry->tlsSession = info->tls_session;
     }
     self->_deadlines->RequestLineIn(*entry);

@@ -529,9 +529,9 @@ TEST_F(HttpServerTest, AmbiguousFramingOverHttpsGetsOne400AndTheConnectionCloses
       std::filesystem::temp_directory_path() / ("http-tls-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string cert = dir / "cert.pem", key = dir / "key.pem";
-  test::CommandResult made =
-      test::RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                        "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+  test::CommandResult made = test::RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                               "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                               "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
   ASSERT_EQ(made.exitCode, 0) << made.output;
   HttpServerOptions options;
   options.tlsCertPem = ReadFile(cert);
@@ -548,7 +548,8 @@ TEST_F(HttpServerTest, AmbiguousFramingOverHttpsGetsOne400AndTheConnectionCloses
     EXPECT_TRUE(closed) << c.name;
   }
   bool closed = false;
-  std::string reply = TlsExchange(port, "GET /hello HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", &closed);
+  std::string reply =
+      TlsExchange(port, "GET /hello HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", &closed);
   EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 

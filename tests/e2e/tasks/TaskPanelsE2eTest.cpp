@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmSdk.h"
+#include "tests/game/controller/RefusingLoopbackUrl.h"
 #include "tests/server/support/ServiceProcess.h"
 
 namespace {
@@ -63,6 +65,10 @@ class TaskPanelsE2e : public ::testing::Test {
     setenv("TP_AD_LATENCY", "0.1", 1);
     for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
       if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
+    // No log service here: the game's uploads go to a port that refuses them, never to one
+    // running on the shipped port.
+    const std::string logs = game::testing::RefusingLoopbackUrl() + "/logstores/sdklog/track";
+    std::ofstream(dir / "assets" / "LogSettings.json") << nlohmann::json{{"postUrl", logs}, {"chnPostUrl", logs}}.dump();
     OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
     aesKey = RdmNS::RdmSdk::Settings().aesKey;
     setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);

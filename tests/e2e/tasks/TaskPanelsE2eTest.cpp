@@ -68,7 +68,8 @@ class TaskPanelsE2e : public ::testing::Test {
     // No log service here: the game's uploads go to a port that refuses them, never to one
     // running on the shipped port.
     const std::string logs = game::testing::RefusingLoopbackUrl() + "/logstores/sdklog/track";
-    std::ofstream(dir / "assets" / "LogSettings.json") << nlohmann::json{{"postUrl", logs}, {"chnPostUrl", logs}}.dump();
+    std::ofstream(dir / "assets" / "LogSettings.json")
+        << nlohmann::json{{"postUrl", logs}, {"chnPostUrl", logs}}.dump();
     OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
     aesKey = RdmNS::RdmSdk::Settings().aesKey;
     setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);

@@ -6,12 +6,12 @@
 // names real ones: services running on the shipped ports (a local play session) change nothing.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/components/GameComponents.h"
@@ -151,7 +151,8 @@ class MainSceneFixture : public ::testing::Test {
       if (entry.is_regular_file())
         std::filesystem::copy_file(entry.path(), assets / entry.path().filename(),
                                    std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(assets / "LogSettings.json") << nlohmann::json{{"postUrl", logPostUrl}, {"chnPostUrl", logPostUrl}}.dump();
+    std::ofstream(assets / "LogSettings.json")
+        << nlohmann::json{{"postUrl", logPostUrl}, {"chnPostUrl", logPostUrl}}.dump();
     OrvelNS::OrvelBase::SetStreamingAssetsRoot(assets.string());
     RdmNS::RdmSdk::ReloadSettings();
     RdmNS::RdmSettings settings = RdmNS::RdmSdk::Settings();

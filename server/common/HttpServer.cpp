@@ -1,6 +1,7 @@
 #include "server/common/HttpServer.h"
 
 #include <arpa/inet.h>
+#include <gnutls/gnutls.h>
 #include <microhttpd.h>
 #include <netdb.h>
 #include <sys/resource.h>
@@ -155,6 +156,20 @@ std::string RawAnswer(int status, std::string_view reason, std::string_view mess
          "\r\n\r\n" + body;
 }
 
+// Writes all of `data` on the connection at once: through its TLS session when it has one
+// (the socket carries records then), else on the socket.
+bool SendWhole(const RequestDeadlines::Entry& e, std::string_view data) {
+  if (e.tlsSession) {
+    auto session = static_cast<gnutls_session_t>(e.tlsSession);
+    ssize_t sent = gnutls_record_send(session, data.data(), data.size());
+    // A close alert after the answer, as a TLS peer expects before the end of the stream.
+    if (sent == static_cast<ssize_t>(data.size())) gnutls_bye(session, GNUTLS_SHUT_WR);
+    return sent == static_cast<ssize_t>(data.size());
+  }
+  return send(e.fd, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+         static_cast<ssize_t>(data.size());
+}
+
 }  // namespace
 
 void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
@@ -170,9 +185,13 @@ void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
   if (std::sscanf(text.c_str(), "Error processing request (HTTP response code is %u", &status) == 1) {
     std::string fault;
     fault.swap(headerFault);
-    // Under TLS the socket carries records, not text: the library's answer has to do.
-    if (!fault.empty() && self->_options.tlsCertPem.empty() && self->_deadlines->AnswerInsteadOfLibrary(RawAnswer(
-                              static_cast<int>(status), status == 413 ? "Content Too Large" : "Bad Request", fault))) {
+    auto answered = [&] {
+      const std::string answer =
+          RawAnswer(static_cast<int>(status), status == 413 ? "Content Too Large" : "Bad Request", fault);
+      return self->_deadlines->AnswerInsteadOfLibrary(
+          [&](const RequestDeadlines::Entry& e) { return SendWhole(e, answer); });
+    };
+    if (!fault.empty() && answered()) {
       self->_log.Warn("request refused", {{"status", status}, {"error", fault}});
       return;
     }
@@ -634,7 +653,15 @@ void HttpServerCallbacks::OnConnection(void* cls, MHD_Connection* connection, vo
 
 void* HttpServerCallbacks::OnRequestLine(void* cls, const char*, MHD_Connection* connection) {
   auto* self = static_cast<HttpServer*>(cls);
-  if (RequestDeadlines::Entry* entry = DeadlineOf(connection)) self->_deadlines->RequestLineIn(*entry);
+  if (RequestDeadlines::Entry* entry = DeadlineOf(connection)) {
+    // The handshake is done once a request line is read.
+    if (!entry->tlsSession && !self->_options.tlsCertPem.empty()) {
+      const MHD_ConnectionInfo* info =
+          MHD_get_connection_info(connection, MHD_CONNECTION_INFO_GNUTLS_SESSION);
+      if (info) entry->tlsSession = info->tls_session;
+    }
+    self->_deadlines->RequestLineIn(*entry);
+  }
   return nullptr;
 }
 

@@ -117,7 +117,7 @@ bool RequestDeadlines::Expired(const Entry& entry) const {
   return deadline == kCutOff || (deadline != 0 && Nanos(Clock::now()) > deadline);
 }
 
-bool RequestDeadlines::AnswerInsteadOfLibrary(std::string_view answer) {
+bool RequestDeadlines::AnswerInsteadOfLibrary(const std::function<bool(const Entry&)>& send) {
   std::lock_guard lock(_mutex);
   Entry* target = nullptr;
   for (Entry* e : _entries) {
@@ -127,9 +127,9 @@ bool RequestDeadlines::AnswerInsteadOfLibrary(std::string_view answer) {
   }
   if (!target) return false;
   target->headersPending = false;
-  ssize_t sent = send(target->fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  bool sent = send(*target);
   shutdown(target->fd, SHUT_RDWR);
-  return sent == static_cast<ssize_t>(answer.size());
+  return sent;
 }
 
 size_t RequestDeadlines::CloseIdle() {

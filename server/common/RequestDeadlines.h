@@ -24,7 +24,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <string_view>
 #include <thread>
 #include <unordered_set>
 
@@ -45,6 +44,9 @@ class RequestDeadlines {
     // HTTP library may refuse the request with an error answer of its own.
     std::atomic<bool> headersPending{false};
     std::thread::id owner;  // the I/O thread that accepted and serves the connection
+    // The TLS session (gnutls_session_t) of an HTTPS connection, known from its first request
+    // line; null on plain HTTP. Used only on the owner thread.
+    void* tlsSession = nullptr;
     std::atomic<bool> answeredOne{false};  // kept alive after an answer
   };
   static constexpr int64_t kCutOff = -1;
@@ -75,9 +77,10 @@ class RequestDeadlines {
   // libmicrohttpd 0.9.75 writes the status line and headers of its own error answers twice,
   // which a proxy in front reads as a second answer. When exactly one connection of the
   // calling I/O thread is between its request line and its headers (the one the library is
-  // refusing), sends `answer` on it instead and shuts it down, so the library's copy never
-  // leaves. Returns false when the connection cannot be told for certain.
-  bool AnswerInsteadOfLibrary(std::string_view answer);
+  // refusing), `send` writes the answer on it instead (on the socket, or through its TLS
+  // session) and the socket is shut down, so the library's copy never leaves. Returns false
+  // when the connection cannot be told for certain, or `send` failed.
+  bool AnswerInsteadOfLibrary(const std::function<bool(const Entry&)>& send);
 
   // At shutdown: shuts down the connections kept alive after an answer that have no request
   // under way (nothing of one read or waiting in the socket). Returns how many.

@@ -21,6 +21,7 @@
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmSdk.h"
+#include "tests/game/controller/RefusingLoopbackUrl.h"
 
 namespace e2e {
 namespace {
@@ -45,6 +46,11 @@ void MainSceneE2e::SetUp() {
   // The shipped streaming assets; StartLogService moves the log endpoints to the test's service.
   for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
     if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
+  // Until a test starts its own log service, uploads go to a port that refuses them, never to
+  // one running on the shipped port (a local play session).
+  const std::string refusedLogs = game::testing::RefusingLoopbackUrl() + "/logstores/sdklog/track";
+  std::ofstream(dir / "assets" / "LogSettings.json")
+      << nlohmann::json{{"postUrl", refusedLogs}, {"chnPostUrl", refusedLogs}}.dump();
   OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
   aesKey = RdmNS::RdmSdk::Settings().aesKey;
   ASSERT_EQ(aesKey.size(), 16u);

@@ -2,11 +2,15 @@
 // The real main scene, headless: a stepped engine with the UI, tweens and effects, the ads
 // facade on the stand-in ad network, and a preference store in a throwaway data folder that
 // survives Restart() (a second engine on the same folder, as a new start of the game would be).
+// The redeem and log services are a loopback port that refuses connections, unless a test
+// names real ones: services running on the shipped ports (a local play session) change nothing.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +20,7 @@
 #include "engine/core/TestDriver.h"
 #include "engine/effects/EffectsComponents.h"
 #include "engine/effects/EffectsSystem.h"
+#include "engine/files/StreamingAssets.h"
 #include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -46,7 +51,10 @@
 #include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
 #include "sdk/orvel/Orvel.h"
+#include "sdk/orvel/OrvelBase.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
+#include "sdk/rdm/RdmSdk.h"
+#include "tests/game/controller/RefusingLoopbackUrl.h"
 #include "ui/PanelComponents.h"
 
 namespace game::testing {
@@ -54,6 +62,10 @@ namespace game::testing {
 class MainSceneFixture : public ::testing::Test {
  protected:
   static constexpr double kDt = 0.05;
+
+  // The services the game talks to; a test that wants real ones sets these before Start().
+  std::string redeemBaseUrl = RefusingLoopbackUrl();
+  std::string logPostUrl = RefusingLoopbackUrl() + "/logstores/sdklog/track";
 
   MainSceneFixture() {
     static int serial = 0;
@@ -80,6 +92,7 @@ class MainSceneFixture : public ::testing::Test {
     platform::StoreService::Shared().Reset();
     LevelManager::instance.Reset();
     LevelManager::curLevelNum = 1;
+    UseServices();
     prefs = std::make_unique<engine::Prefs>(_dataDir / "prefs.sqlite");
     engine::Prefs::SetShared(prefs.get());
     if (beforeLoad) {
@@ -119,10 +132,32 @@ class MainSceneFixture : public ::testing::Test {
       driver.reset();
     }
     OrvelNS::Orvel::ResetRunState();
+    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
+    RdmNS::RdmSdk::ReloadSettings();
     platform::NetworkStatus::Force(std::nullopt);
     engine::Prefs::SetShared(nullptr);
     prefs.reset();
     controller = nullptr;
+  }
+
+  // The shipped streaming assets with the log endpoints moved, and the shipped redeem
+  // settings (its key) with the base URL moved.
+  void UseServices() {
+    auto shipped = engine::StreamingAssets::Locate();
+    ASSERT_TRUE(shipped) << shipped.error();
+    const std::filesystem::path assets = _dataDir / "assets";
+    std::filesystem::create_directories(assets);
+    for (const auto& entry : std::filesystem::directory_iterator(shipped.value().Path()))
+      if (entry.is_regular_file())
+        std::filesystem::copy_file(entry.path(), assets / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(assets / "LogSettings.json")
+        << nlohmann::json{{"postUrl", logPostUrl}, {"chnPostUrl", logPostUrl}}.dump();
+    OrvelNS::OrvelBase::SetStreamingAssetsRoot(assets.string());
+    RdmNS::RdmSdk::ReloadSettings();
+    RdmNS::RdmSettings settings = RdmNS::RdmSdk::Settings();
+    settings.baseUrl = redeemBaseUrl;
+    RdmNS::RdmSdk::SetSettings(settings);
   }
 
   // The scene's level list holds `count` levels (the first one repeated past the shipped ones),

@@ -2,6 +2,7 @@
 // videos for keys and skips, the pass panel after a success, rank titles and the progress bar,
 // the switches that persist across a restart, and the bad-input paths of its stored state.
 
+#include <cerrno>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/shell/SystemLanguage.h"
 #include "game/shell/services/VibratorManager.h"
 #include "reward/currency/CurrencyManager.h"
+#include "sdk/orvel/OrvelAnalytics.h"
 #include "tests/game/controller/ControllerFixture.h"
 
 namespace game::testing {
@@ -57,6 +59,23 @@ TEST_F(OrgUIManagerTest, ANewPlayerStartsWithOneAndAHalfKeysAndTheFirstHintCosts
   controller->LoadGameData();
   EXPECT_TRUE(controller->unlockHintButton->interactable);
   EXPECT_TRUE(controller->tipNeedKeysText->GetGameObject().ActiveSelf());
+}
+
+// Services running on the shipped ports (a local play session) must not reach the tests: the
+// game talks to a port that refuses connections.
+TEST_F(OrgUIManagerTest, TheGameTalksToAPortThatRefusesConnectionsNotTheShippedServices) {
+  Start();
+  EXPECT_EQ(RdmNS::RdmSdk::Settings().baseUrl, RefusingLoopbackUrl());
+  EXPECT_EQ(OrvelNS::OrvelAnalytics::instance.postUrl, RefusingLoopbackUrl() + "/logstores/sdklog/track");
+  const std::string& url = RefusingLoopbackUrl();
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  addr.sin_port = htons(static_cast<uint16_t>(std::stoi(url.substr(url.rfind(':') + 1))));
+  EXPECT_NE(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  EXPECT_EQ(errno, ECONNREFUSED);
+  ::close(fd);
 }
 
 TEST_F(OrgUIManagerTest, TheLoadingScreenTakesTapsUntilItHasGoneThenTheHudAnswersThem) {

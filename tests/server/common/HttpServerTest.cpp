@@ -2,18 +2,25 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "server/common/JsonLog.h"
 #include "tests/server/support/HttpClient.h"
+#include "tests/server/support/Subprocess.h"
 
 namespace server {
 namespace {
@@ -430,17 +437,17 @@ size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
-  StartServer();
-  const uint16_t port = http->BoundAddress().port;
+struct FramingCase {
+  const char* name;
+  std::string request;
+  const char* error;
+};
+
+std::vector<FramingCase> AmbiguousFramings() {
   // Each would let a proxy and this server disagree on where the request ends; the bytes
   // after the first body would be served as a request the proxy never saw.
   const std::string smuggled = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
-  struct Case {
-    const char* name;
-    std::string request;
-    const char* error;
-  } cases[] = {
+  return {
       {"two lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\nhello" + smuggled,
        "Content-Length: given more than once"},
       {"comma-joined lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + smuggled,
@@ -455,7 +462,12 @@ TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
       {"length +3", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\nabc", "single decimal byte count"},
       {"length x", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n", "single decimal byte count"},
   };
-  for (const Case& c : cases) {
+}
+
+TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
+  StartServer();
+  const uint16_t port = http->BoundAddress().port;
+  for (const FramingCase& c : AmbiguousFramings()) {
     bool closed = false;
     std::string reply = Exchange(port, c.request, &closed);
     EXPECT_EQ(reply.rfind("HTTP/1.1 400 ", 0), 0u) << c.name << ":\n" << reply;
@@ -471,6 +483,74 @@ TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
   EXPECT_NE(reply.find(":ab"), std::string::npos);
   EXPECT_NE(reply.find(":cd"), std::string::npos);
   EXPECT_EQ(Exchange(port, "GET /hello HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u) << "HTTP/1.0 needs no Host";
+}
+
+// Sends `request` over TLS and reads what comes back until the server ends the stream (or
+// 3 s pass; `closed` tells which).
+std::string TlsExchange(uint16_t port, const std::string& request, bool* closed) {
+  *closed = false;
+  int fd = ConnectTo(port);
+  if (fd < 0) return "";
+  timeval wait{3, 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+  SSL_CTX* tls = SSL_CTX_new(TLS_client_method());
+  SSL* ssl = SSL_new(tls);
+  SSL_set_fd(ssl, fd);
+  std::string reply;
+  if (SSL_connect(ssl) == 1 && SSL_write(ssl, request.data(), static_cast<int>(request.size())) > 0) {
+    char buf[4096];
+    for (;;) {
+      int n = SSL_read(ssl, buf, sizeof buf);
+      if (n > 0) {
+        reply.append(buf, static_cast<size_t>(n));
+        continue;
+      }
+      // A close alert, or the end of the stream; a timeout leaves `closed` false.
+      int error = SSL_get_error(ssl, n);
+      *closed = error == SSL_ERROR_ZERO_RETURN || (error == SSL_ERROR_SYSCALL && errno != EAGAIN);
+      break;
+    }
+  }
+  SSL_free(ssl);
+  SSL_CTX_free(tls);
+  close(fd);
+  return reply;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Over HTTPS the answers travel inside TLS records, where the library's own error answer
+// would go out doubled.
+TEST_F(HttpServerTest, AmbiguousFramingOverHttpsGetsOne400AndTheConnectionCloses) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("http-tls-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string cert = dir / "cert.pem", key = dir / "key.pem";
+  test::CommandResult made = test::RunCommand({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                               "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                               "subjectAltName=IP:127.0.0.1", "-keyout", key, "-out", cert});
+  ASSERT_EQ(made.exitCode, 0) << made.output;
+  HttpServerOptions options;
+  options.tlsCertPem = ReadFile(cert);
+  options.tlsKeyPem = ReadFile(key);
+  std::filesystem::remove_all(dir);
+  StartServer(options);
+  const uint16_t port = http->BoundAddress().port;
+  for (const FramingCase& c : AmbiguousFramings()) {
+    bool closed = false;
+    std::string reply = TlsExchange(port, c.request, &closed);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 400 ", 0), 0u) << c.name << ":\n" << reply;
+    EXPECT_EQ(Count(reply, "HTTP/1.1 "), 1u) << c.name << ": one answer, once:\n" << reply;
+    EXPECT_NE(reply.find(c.error), std::string::npos) << c.name << ":\n" << reply;
+    EXPECT_TRUE(closed) << c.name;
+  }
+  bool closed = false;
+  std::string reply =
+      TlsExchange(port, "GET /hello HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", &closed);
+  EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply;
 }
 
 TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene/TypeBuilder.h"
 #include "reward/prize/PrizeCenterManager.h"
+#include "reward/prize/PrizeCenterPanel.h"
 #include "reward/prize/PrizeRedeemFlow.h"
 #include "reward/redeem/PanelWidgets.h"
 #include "reward/redeem/RedeemText.h"
@@ -54,8 +55,13 @@ void PrizeProgressUI::OnRedeemBtnClick() {
   if (manager == nullptr || !manager->IsRedeemable(*_prizeConfig)) return;
   engine::Handle<PrizeProgressUI> self(this);
   PrizeRedeemFlow::Redeem(*_prizeConfig, [self](bool) {
-    if (PrizeProgressUI* row = self.Get())
-      if (row->_prizeConfig) row->UpdateInfo(*row->_prizeConfig);
+    // Prizes of one currency share the redeemed flag: the whole centre shows the change.
+    try {
+      PrizeCenterPanel::Panel().UpdateInfo();
+    } catch (const ui::MissingPanelError&) {
+      if (PrizeProgressUI* row = self.Get())
+        if (row->_prizeConfig) row->UpdateInfo(*row->_prizeConfig);
+    }
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include "engine/scene/TypeBuilder.h"
 #include "reward/currency/RewardCurrencyComponents.h"
+#include "reward/redeem/RewardRedeemComponents.h"
+#include "reward/prize/CollectPrizePanel.h"
 #include "reward/prize/PrizeCenterManager.h"
 #include "reward/prize/PrizeConfig.h"
 
@@ -18,8 +20,10 @@ void PrizeConfig::Register(engine::RecordBuilder<PrizeConfig>& r) {
 
 void RegisterPrizeComponents() {
   RegisterRewardCurrencyComponents();
+  RegisterRewardRedeemComponents();
   engine::RegisterRecord<PrizeConfig>("PrizeConfig");
   engine::RegisterType<PrizeCenterManager>("PrizeCenterManager");
+  engine::RegisterType<CollectPrizePanel>("CollectPrizePanel");
 }
 
 }  // namespace reward

@@ -9,7 +9,6 @@
 #include "reward/prizedaily/PrizeCenter2Panel.h"
 #include "reward/prizedaily/WheelVideo.h"
 #include "reward/redeem/PanelWidgets.h"
-#include "reward/tasks/TaskText.h"
 
 namespace reward {
 
@@ -47,8 +46,6 @@ void PrizeCenter2LuckyDrawPanel::BindButtonEvent() {
 void PrizeCenter2LuckyDrawPanel::LShow() {
   UIPanel::LShow();
   _pop.Open(*this);
-  SetText(LuckyDrawTitleText(), TaskText("Prize2.DrawTitle"));
-  SetText(StartDrawBtnTextText(), TaskText("Prize2.Draw"));
   SetStartInteractable(true);
   UpdateSlots();
   MoveBoxTo(0);

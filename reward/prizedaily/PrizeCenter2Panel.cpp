@@ -8,6 +8,7 @@
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/prize/PrizeCenterManager.h"
+#include "reward/prize/PrizeRedeemFlow.h"
 #include "reward/prizedaily/PrizeCenter2AchievementPanel.h"
 #include "reward/prizedaily/PrizeCenter2LuckyDrawPanel.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
@@ -103,7 +104,17 @@ void PrizeCenter2Panel::OnAchievementEntryBtnBtnClick() {
 }
 
 void PrizeCenter2Panel::OnRedeemPrizeBtnBtnClick() {
-  // Filled in with the shared redemption step.
+  PrizeCenterManager* manager = PrizeCenterManager::Instance.Get();
+  const PrizeConfig* prize = manager ? manager->SinglePrize() : nullptr;
+  if (prize == nullptr) {
+    engine::Log::Error("PrizeCenter2Panel: no prize of the single-prize currency");
+    return;
+  }
+  if (!manager->IsRedeemable(*prize)) return;
+  engine::Handle<PrizeCenter2Panel> self(this);
+  PrizeRedeemFlow::Redeem(*prize, [self](bool) {
+    if (PrizeCenter2Panel* panel = self.Get()) panel->UpdateInfo();
+  });
 }
 
 void PrizeCenter2Panel::OnBackBtnBtnClick() {

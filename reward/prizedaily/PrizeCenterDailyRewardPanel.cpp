@@ -49,8 +49,6 @@ void PrizeCenterDailyRewardPanel::BindButtonEvent() {
 
 void PrizeCenterDailyRewardPanel::LShow() {
   UIPanel::LShow();
-  reward::SetText(SignInLableText(), reward::TaskText("Prize2.SignInTitle"));
-  reward::SetText(SignInBtnTextText(), reward::TaskText("Prize2.SignIn"));
   UpdateInfo();
 }
 

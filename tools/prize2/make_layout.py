@@ -126,7 +126,7 @@ for i in range(7):
 daily = node("PrizeCenterDailyRewardPanel", rect((0, -560), (1040, 640)), panel("PrizeCenterDailyRewardPanel"), [
     node("MyPrizePuzzleDetailBack", rect((0, -40), (1000, 520)), [image("prize2/signin_board.svg")], [
         node("Days", rect((0, 70), (960, 200)), children=slots),
-        label_button("SignInBtn", (0, -150), (440, 130), "panels/button_primary.svg", "Prize2.SignIn",
+        label_button("SignInBtn", (0, -150), (440, 130), "panels/button_primary.svg", "Daily.SignIn",
                      "SignInBtnText", 44, video="SignInBtnVideoIcon"),
     ]),
     node("SignInLableBack", rect((0, 250), (560, 100)), [image("prize2/label_ribbon.svg")], [
@@ -159,7 +159,7 @@ draw = node("PrizeCenter2LuckyDrawPanel", STRETCH, panel("PrizeCenter2LuckyDrawP
     "luckyDrawItemUis": [f"{L}/Back/LuckyDrawContent/Slot{i}" for i in range(8)]}), [
     node("Black", STRETCH, [image(color="#000000CC")]),
     node("Back", rect((0, -20), (960, 1180)), [image("prize2/draw_board.svg")], [
-        node("LuckyDrawTitle", rect((0, 500), (760, 110)), [text("Prize2.DrawTitle", 60, fit=28)]),
+        node("LuckyDrawTitle", rect((0, 500), (760, 110)), [text("Prize2.LuckyDraw", 60, fit=28)]),
         node("LuckyDrawContent", rect((0, 10), (820, 820)), children=items),
         node("SelectBox", rect((-270, 280), (280, 280)), [image("prize2/draw_select.svg", raycast=False)]),
         label_button("StartDrawBtn", (0, -490), (460, 140), "panels/button_primary.svg", "Prize2.Draw",
@@ -199,7 +199,7 @@ ach = node("PrizeCenter2AchievementPanel", STRETCH, panel("PrizeCenter2Achieveme
     node("Black", STRETCH, [image(color="#000000CC")]),
     node("Back", rect((0, -20), (960, 1300)), [image("prize2/achievement_board.svg")]),
     node("PrizeCenter2LongTaskLableBack", rect((0, 560), (560, 100)), [image("prize2/label_ribbon.svg")], [
-        node("PrizeCenter2LongTaskLable", rect((0, 6), (440, 70)), [text("Prize2.AchievementTitle", 40, "#5A3A2E", fit=18)])]),
+        node("PrizeCenter2LongTaskLable", rect((0, 6), (440, 70)), [text("Prize2.Achievements", 40, "#5A3A2E", fit=18)])]),
     node("PrizeCenter2LongTaskContent", rect((0, -60), (880, 1080)), [image(color="#00000000", raycast=False)], rows),
     node("CloseBtn", rect((430, 610), (96, 96)), [image("panels/close_button.svg"), BUTTON]),
 ], active=False)

@@ -48,7 +48,6 @@ void PrizeCenter2LuckyDrawPanel::LShow() {
   _pop.Open(*this);
   SetStartInteractable(true);
   UpdateSlots();
-  MoveBoxTo(0);
 }
 
 void PrizeCenter2LuckyDrawPanel::LHide() {

@@ -83,24 +83,24 @@ centre = node("PrizeCenter2Panel", STRETCH, panel("PrizeCenter2Panel"), [
     node("TopContent", rect((0, -170), (1080, 340), (0.5, 1)), children=[
         node("BackBtn", rect((-464, 96), (112, 112)), [image("prize2/back_button.svg"), BUTTON]),
         node("PrizeCenterLable", rect((0, 96), (700, 110)), [text("Prize2.Title", 64, fit=30)]),
-        node("LuckyDrawEntryBtn", rect((-190, -74), (320, 130)), [image("prize2/entry_draw.svg"), BUTTON], [
-            node("LuckyDrawEntryLabel", rect((60, 4), (180, 90)), [text("Prize2.LuckyDraw", 36, fit=18)])]),
-        node("AchievementEntryBtn", rect((190, -74), (320, 130)), [image("prize2/entry_achievement.svg"), BUTTON], [
-            node("AchievementEntryLabel", rect((60, 4), (180, 90)), [text("Prize2.Achievements", 36, fit=18)])]),
+        node("LuckyDrawEntryBtn", rect((-205, -74), (380, 130)), [image("prize2/entry_draw.svg"), BUTTON], [
+            node("LuckyDrawEntryLabel", rect((62, 4), (230, 90)), [text("Prize2.LuckyDraw", 36, fit=18)])]),
+        node("AchievementEntryBtn", rect((205, -74), (380, 130)), [image("prize2/entry_achievement.svg"), BUTTON], [
+            node("AchievementEntryLabel", rect((62, 4), (230, 90)), [text("Prize2.Achievements", 36, fit=18)])]),
     ]),
-    node("PrizeCentent", rect((0, 270), (1000, 720)), children=[
-        node("MyPrizePuzzleDetailBack", rect((0, -40), (960, 620)), [image("prize2/prize_card.svg")], [
-            node("PrizeIcon", rect((-230, 40), (320, 320)), [image("redeem/entry_prize.svg", raycast=False, preserveAspect=True)]),
-            node("PrizeName", rect((-230, -190), (400, 80)), [text(None, 44, "#5A3A2E", fit=22)]),
-            node("PrizePuzzleIcon", rect((180, 170), (150, 150)), [image("currency/phone_piece_large.svg", raycast=False)]),
-            node("PrizeProgressBack", rect((190, 20), (560, 56)), [image("prize2/progress_frame.svg", raycast=False)], [
+    node("PrizeCentent", rect((0, 310), (1000, 640)), children=[
+        node("MyPrizePuzzleDetailBack", rect((0, -20), (960, 540)), [image("prize2/prize_card.svg")], [
+            node("PrizeIcon", rect((-250, 30), (280, 280)), [image("redeem/entry_prize.svg", raycast=False, preserveAspect=True)]),
+            node("PrizeName", rect((-250, -160), (360, 70)), [text(None, 44, "#5A3A2E", fit=22)]),
+            node("PrizePuzzleIcon", rect((190, 140), (130, 130)), [image("currency/phone_piece_large.svg", raycast=False)]),
+            node("PrizeProgressBack", rect((190, 10), (560, 56)), [image("prize2/progress_frame.svg", raycast=False)], [
                 node("PrizeProgressFill", rect((0, 0), (548, 44)), [fill("prize2/progress_fill.svg")]),
                 node("PrizeProgressText", rect((0, 2), (540, 52)), [text(None, 36, "#5A3A2E", fit=18)]),
             ]),
-            label_button("RedeemPrizeBtn", (190, -150), (400, 130), "panels/button_primary.svg", None,
+            label_button("RedeemPrizeBtn", (190, -140), (400, 130), "panels/button_primary.svg", None,
                          "RedeemPrizeBtnText", 46),
         ]),
-        node("MyPrizeLabelBack", rect((0, 300), (560, 100)), [image("prize2/label_ribbon.svg")], [
+        node("MyPrizeLabelBack", rect((0, 268), (560, 100)), [image("prize2/label_ribbon.svg")], [
             node("MyPrizeLabel", rect((0, 6), (400, 70)), [text("Prize2.MyPrize", 42, "#5A3A2E", fit=20)]),
             node("MyPrizeRuleBtn", rect((222, 6), (72, 72)), [image("prize2/rule_button.svg"), BUTTON]),
         ]),
@@ -123,13 +123,13 @@ for i in range(7):
         node("ValueText", rect((0, -66), (116, 44)), [text(None, 32, "#285F87", fit=16)]),
         node("Check", rect((30, -20), (64, 64)), [image("daily/day_check.svg", raycast=False)], active=False),
     ]))
-daily = node("PrizeCenterDailyRewardPanel", rect((0, -560), (1040, 640)), panel("PrizeCenterDailyRewardPanel"), [
-    node("MyPrizePuzzleDetailBack", rect((0, -40), (1000, 520)), [image("prize2/signin_board.svg")], [
-        node("Days", rect((0, 70), (960, 200)), children=slots),
-        label_button("SignInBtn", (0, -150), (440, 130), "panels/button_primary.svg", "Daily.SignIn",
+daily = node("PrizeCenterDailyRewardPanel", rect((0, -330), (1040, 600)), panel("PrizeCenterDailyRewardPanel"), [
+    node("MyPrizePuzzleDetailBack", rect((0, -30), (1000, 480)), [image("prize2/signin_board.svg")], [
+        node("Days", rect((0, 60), (960, 200)), children=slots),
+        label_button("SignInBtn", (0, -140), (440, 130), "panels/button_primary.svg", "Daily.SignIn",
                      "SignInBtnText", 44, video="SignInBtnVideoIcon"),
     ]),
-    node("SignInLableBack", rect((0, 250), (560, 100)), [image("prize2/label_ribbon.svg")], [
+    node("SignInLableBack", rect((0, 220), (560, 100)), [image("prize2/label_ribbon.svg")], [
         node("SignInLable", rect((0, 6), (440, 70)), [text("Prize2.SignInTitle", 40, "#5A3A2E", fit=18)])]),
 ], active=False)
 
@@ -186,9 +186,9 @@ for i, (tid, cur, ev) in enumerate(TASKS):
             "progressFillImage": base + "/ProgressFrame/ProgressFill", "claimBtn": base + "/ClaimBtn"}}], [
         node("Icon", rect((-350, 10), (110, 110)), [image("prize2/trophy.svg", raycast=False)]),
         node("TaskDes", rect((-60, 46), (440, 56)), [text(None, 34, "#5A3A2E", "MiddleLeft", fit=16)]),
-        node("ProgressFrame", rect((-90, -20), (380, 40)), [image("prize2/progress_frame.svg", raycast=False)], [
-            node("ProgressFill", rect((0, 0), (372, 32)), [fill("prize2/progress_fill.svg")])]),
-        node("ProgressText", rect((150, -20), (120, 44)), [text(None, 28, "#5A3A2E", fit=14)]),
+        node("ProgressFrame", rect((-100, -20), (340, 40)), [image("prize2/progress_frame.svg", raycast=False)], [
+            node("ProgressFill", rect((0, 0), (332, 32)), [fill("prize2/progress_fill.svg")])]),
+        node("ProgressText", rect((135, -20), (120, 44)), [text(None, 28, "#5A3A2E", fit=14)]),
         node("PieceIcon", rect((-150, -66), (48, 48)), [image("currency/phone_piece_small.svg", raycast=False)]),
         node("ValueText", rect((-60, -66), (120, 44)), [text(None, 32, "#285F87", "MiddleLeft", fit=16)]),
         node("ClaimBtn", rect((300, 0), (210, 100)), [image("panels/button_primary.svg"), BUTTON], [

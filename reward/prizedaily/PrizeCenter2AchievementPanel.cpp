@@ -66,7 +66,8 @@ void PrizeCenter2LongTaskUI::UpdateInfo() {
   }
   SetText(taskDesText.Get(), _task->Description());
   SetText(progressFillText.Get(), _task->ProgressDesText());
-  if (engine::Image* fill = progressFillImage.Get()) fill->fillAmount = std::clamp(_task->ProgressPercent(), 0.0f, 1.0f);
+  if (engine::Image* fill = progressFillImage.Get())
+    fill->fillAmount = std::clamp(_task->ProgressPercent(), 0.0f, 1.0f);
   if (_task->isClaimed) {
     if (button) button->interactable = false;
     SetText(claimBtnText.Get(), TaskText("Tasks.Claimed"));
@@ -92,7 +93,8 @@ void PrizeCenter2LongTaskUI::ClaimAfterVideo() {
   // The video may end after the task was claimed some other way.
   if (!Claimable()) return;
   CurrencyCollectManager::GetRdmCurrencyWithRisingTween(taskConfig.currencyName, _result, {0.0f, 0.0f},
-                                                        "+" + RdmNS::FloatToInvariantString(_result.value), 20.0f);
+                                                        "+" + RdmNS::FloatToInvariantString(_result.value),
+                                                        20.0f);
   _task->SetToClaimed();
   if (RdmTaskManager* tasks = RdmTaskManager::Instance.Get()) tasks->SaveTask();
   UpdateInfo();

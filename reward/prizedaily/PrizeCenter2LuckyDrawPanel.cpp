@@ -105,9 +105,9 @@ void PrizeCenter2LuckyDrawPanel::GetReward(int index) {
   if (index < 0 || static_cast<size_t>(index) >= luckyDrawItemUis.size()) return;
   if (PrizeMode2LuckyDrawItemUI* slot = luckyDrawItemUis[static_cast<size_t>(index)].Get()) {
     const RdmNS::CanShowResult paid = slot->result;
-    CurrencyCollectManager::GetRdmCurrencyWithRisingTween(slot->luckyDrawCurrencyName, paid, {0.0f, 0.0f},
-                                                          "+ " + CurrencyManager::CovertToDisplayString(paid.value),
-                                                          20.0f);
+    CurrencyCollectManager::GetRdmCurrencyWithRisingTween(
+        slot->luckyDrawCurrencyName, paid, {0.0f, 0.0f},
+        "+ " + CurrencyManager::CovertToDisplayString(paid.value), 20.0f);
   }
   SetStartInteractable(true);
   try {

@@ -38,7 +38,7 @@ class PrizeMode2LuckyDrawItemUI : public engine::Component {
   ui::CurrencyName luckyDrawCurrencyName = ui::CurrencyName::iPhone12;
   RdmEventName luckyDrawEventName = RdmEventName::iPhoneRv;
   engine::Handle<engine::Text> valueText;
-  std::string preStr;  // put before the amount ("X")
+  std::string preStr;           // put before the amount ("X")
   RdmNS::CanShowResult result;  // what this slot pays: the decision of the last refresh
 
   // A new decision for the slot's pair, shown as preStr + the display form of its value.

@@ -57,9 +57,12 @@ class PrizeCenter2PanelComponents : public ui::UIPanel, public ui::IUIPanelCompo
   ui::ChildWidget<engine::Image> _backBtnImg{"TopContent/BackBtn"};
   ui::ChildWidget<engine::Image> _myPrizeRuleBtnImg{"PrizeCentent/MyPrizeLabelBack/MyPrizeRuleBtn"};
   ui::ChildWidget<engine::Image> _redeemPrizeBtnImg{std::string(kDetail) + "/RedeemPrizeBtn"};
-  ui::ChildWidget<engine::Text> _redeemPrizeBtnTextText{std::string(kDetail) + "/RedeemPrizeBtn/RedeemPrizeBtnText"};
-  ui::ChildWidget<engine::Image> _prizeProgressFillImg{std::string(kDetail) + "/PrizeProgressBack/PrizeProgressFill"};
-  ui::ChildWidget<engine::Text> _prizeProgressTextText{std::string(kDetail) + "/PrizeProgressBack/PrizeProgressText"};
+  ui::ChildWidget<engine::Text> _redeemPrizeBtnTextText{std::string(kDetail) +
+                                                        "/RedeemPrizeBtn/RedeemPrizeBtnText"};
+  ui::ChildWidget<engine::Image> _prizeProgressFillImg{std::string(kDetail) +
+                                                       "/PrizeProgressBack/PrizeProgressFill"};
+  ui::ChildWidget<engine::Text> _prizeProgressTextText{std::string(kDetail) +
+                                                       "/PrizeProgressBack/PrizeProgressText"};
   ui::ChildWidget<engine::RectTransform> _prizePuzzleIconRect{std::string(kDetail) + "/PrizePuzzleIcon"};
   ui::ChildWidget<engine::Image> _prizeProgressBackImg{std::string(kDetail) + "/PrizeProgressBack"};
   ui::ChildWidget<engine::Image> _prizeIconImg{std::string(kDetail) + "/PrizeIcon"};

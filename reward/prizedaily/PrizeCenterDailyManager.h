@@ -58,7 +58,8 @@ class PrizeCenterDailyManager : public engine::Component {
   bool UpdateDailyState();
   // Pays `result` (the decision the slot showed) with coins flying to `collectTarget` and
   // records today's slot. Nothing while today cannot be signed.
-  void SignIn(engine::Transform* collectTarget, ui::CurrencyName currency, const RdmNS::CanShowResult& result);
+  void SignIn(engine::Transform* collectTarget, ui::CurrencyName currency,
+              const RdmNS::CanShowResult& result);
   // As above with a new decision for (currency, event).
   void SignIn(engine::Transform* collectTarget, ui::CurrencyName currency, reward::RdmEventName event);
   int GetThisDayIndex() { return _week.GetThisDayIndex(); }

@@ -5,9 +5,9 @@
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/prizedaily/PrizeCenter2Panel.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
-#include "reward/tasks/TaskText.h"
 #include "reward/prizedaily/WheelVideo.h"
 #include "reward/redeem/PanelWidgets.h"
+#include "reward/tasks/TaskText.h"
 #include "sdk/rdm/RdmNumbers.h"
 
 namespace Tarn {
@@ -36,7 +36,8 @@ void MyPrizeCenterDailySignUI::Register(engine::TypeBuilder<MyPrizeCenterDailySi
 void PrizeCenterDailyRewardPanel::Awake() {
   PrizeCenterDailyRewardPanelComponents::Awake();
   dailyuis.clear();
-  for (MyPrizeCenterDailySignUI* slot : GetGameObject().GetComponentsInChildren<MyPrizeCenterDailySignUI>(true))
+  for (MyPrizeCenterDailySignUI* slot :
+       GetGameObject().GetComponentsInChildren<MyPrizeCenterDailySignUI>(true))
     dailyuis.emplace_back(slot);
   if (dailyuis.size() != 7)
     engine::Log::Error("PrizeCenterDailyRewardPanel: " + std::to_string(dailyuis.size()) +
@@ -94,11 +95,13 @@ void PrizeCenterDailyRewardPanel::SignInAfterVideo() {
 
 void MyPrizeCenterDailySignUI::UpdateInfo(const DailyClass& slot) {
   daily = slot;
-  if (engine::Image* mark = checkImg.Get()) mark->GetGameObject().SetActive(slot.state == DailyRewardState::Got);
+  if (engine::Image* mark = checkImg.Get())
+    mark->GetGameObject().SetActive(slot.state == DailyRewardState::Got);
   const engine::Color tint = slot.state == DailyRewardState::Lock ? kLockTint : engine::Color::White();
   if (engine::Image* back = valueBackImg.Get()) back->color = tint;
   if (engine::Image* icon = prizeIconImg.Get()) icon->color = tint;
-  if (engine::Text* label = dayText.Get()) label->text = reward::TaskText("Daily.Day", {std::to_string(slot.index + 1)});
+  if (engine::Text* label = dayText.Get())
+    label->text = reward::TaskText("Daily.Day", {std::to_string(slot.index + 1)});
   _result = reward::RdmSdkManager::GetCanShowResult(currencyName, eventName);
   if (engine::Text* label = valueText.Get()) label->text = "X" + RdmNS::FloatToInvariantString(_result.value);
 }

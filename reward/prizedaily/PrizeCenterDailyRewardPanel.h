@@ -36,7 +36,8 @@ class PrizeCenterDailyRewardPanelComponents : public ui::UIPanel, public ui::IUI
 
  private:
   ui::ChildWidget<engine::Image> _signInBtnImg{"MyPrizePuzzleDetailBack/SignInBtn"};
-  ui::ChildWidget<engine::Image> _signInBtnVideoIconImg{"MyPrizePuzzleDetailBack/SignInBtn/SignInBtnVideoIcon"};
+  ui::ChildWidget<engine::Image> _signInBtnVideoIconImg{
+      "MyPrizePuzzleDetailBack/SignInBtn/SignInBtnVideoIcon"};
   ui::ChildWidget<engine::Text> _signInBtnTextText{"MyPrizePuzzleDetailBack/SignInBtn/SignInBtnText"};
   ui::ChildWidget<engine::Image> _myPrizePuzzleDetailBackImg{"MyPrizePuzzleDetailBack"};
   ui::ChildWidget<engine::Image> _signInLableBackImg{"SignInLableBack"};

@@ -35,8 +35,9 @@
 #include "reward/prizedaily/PrizeCenter2Panel.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
 #include "reward/prizedaily/PrizeCenterDailyRewardPanel.h"
+#include "reward/redeem/SubmitAddressInfoPanel.h"
+#include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
-#include "ui/UIPanel.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
@@ -44,6 +45,7 @@
 #include "sdk/rdm/RdmSdk.h"
 #include "sdk/rdm/RdmTime.h"
 #include "tests/server/support/ServiceProcess.h"
+#include "ui/UIPanel.h"
 
 namespace {
 
@@ -63,7 +65,8 @@ class PrizeCenter2E2e : public ::testing::Test {
  protected:
   void SetUp() override {
     static int serial = 0;
-    dir = fs::temp_directory_path() / ("prize2-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
+    dir = fs::temp_directory_path() /
+          ("prize2-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
     fs::create_directories(dir / "assets");
     fs::create_directories(dir / "data");
     setenv("TP_ATTRIBUTION_DELAY", "0", 1);
@@ -107,7 +110,8 @@ class PrizeCenter2E2e : public ::testing::Test {
         std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "redeem.db").string(),
                                  "--rules", (kRoot / "server" / "redeem" / "rules").string(),
                                  "--time-shift-seconds", std::to_string(shiftSeconds)});
-    expectedToday = RdmNS::LocalDateText(std::chrono::system_clock::now() + std::chrono::seconds(shiftSeconds));
+    expectedToday =
+        RdmNS::LocalDateText(std::chrono::system_clock::now() + std::chrono::seconds(shiftSeconds));
     platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
     RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
     driver = std::make_unique<engine::TestDriver>(kDt);
@@ -127,7 +131,8 @@ class PrizeCenter2E2e : public ::testing::Test {
     content.InstallSceneLoader();
     ASSERT_TRUE(content.LoadScene("main"));
     driver->StepFrame();
-    ASSERT_NE(PrizeCenterDailyManager::Instance.Get(), nullptr) << "no prize sign-in manager in the main scene";
+    ASSERT_NE(PrizeCenterDailyManager::Instance.Get(), nullptr)
+        << "no prize sign-in manager in the main scene";
     ASSERT_NE(reward::PrizeCenterManager::Instance.Get(), nullptr);
     reward::PrizeCenterManager::Instance->prizeMode = 2;
     ASSERT_TRUE(
@@ -185,7 +190,8 @@ class PrizeCenter2E2e : public ::testing::Test {
   static float Pieces() { return RdmNS::RdmApi::GetCash("iPhone12"); }
   static std::string States() {
     std::string s;
-    for (const Tarn::DailyClass& c : PrizeCenterDailyManager::Instance->dailyClass) s += "LGT"[static_cast<int>(c.state)];
+    for (const Tarn::DailyClass& c : PrizeCenterDailyManager::Instance->dailyClass)
+      s += "LGT"[static_cast<int>(c.state)];
     return s;
   }
   static bool Shown(engine::Component* c) { return c->GetGameObject().ActiveInHierarchy(); }
@@ -221,7 +227,10 @@ TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServ
   EXPECT_FALSE(centre.RedeemPrizeBtnBtn->interactable);
   EXPECT_EQ(centre.RedeemPrizeBtnTextText()->text, "REDEEM");
   Shot("prize2_centre_en");
-  ShotsInOtherColumns("prize2_centre", [&] { centre.UpdateInfo(); week.UpdateInfo(); });
+  ShotsInOtherColumns("prize2_centre", [&] {
+    centre.UpdateInfo();
+    week.UpdateInfo();
+  });
 
   const float pieces = Pieces();
   ASSERT_TRUE(WatchVideo([&] { week.SignInBtnBtn->Press(); }));
@@ -231,8 +240,8 @@ TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServ
   EXPECT_TRUE(week.isShowIng) << "signing in keeps the week open";
   EXPECT_FALSE(Shown(week.SignInBtnBtn.Get()));
   EXPECT_TRUE(week.dailyuis[0]->checkImg->GetGameObject().ActiveSelf());
-  EXPECT_EQ(centre.PrizeProgressTextText()->text,
-            RdmNS::FloatToInvariantString(Pieces()) + ".00/100") << "the centre refreshed";
+  EXPECT_EQ(centre.PrizeProgressTextText()->text, RdmNS::FloatToInvariantString(Pieces()) + ".00/100")
+      << "the centre refreshed";
   Shot("prize2_centre_signed_en");
 
   // Back closes both.
@@ -247,7 +256,8 @@ TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServ
     const char* states;
     bool button;
   };
-  for (const Later& later : {Later{0, "GLLLLLL", false}, Later{kDay, "GTLLLLL", true}, Later{3 * kDay, "TLLLLLL", true}}) {
+  for (const Later& later :
+       {Later{0, "GLLLLLL", false}, Later{kDay, "GTLLLLL", true}, Later{3 * kDay, "TLLLLLL", true}}) {
     SCOPED_TRACE(later.shift);
     StopGame();
     StartGame(later.shift);
@@ -271,7 +281,8 @@ TEST_F(PrizeCenter2E2e, TheDrawPaysTheAmountTheWinningSlotShowedAndTheSlotsAskAn
   std::vector<float> before;
   for (const auto& slot : draw.luckyDrawItemUis) {
     before.push_back(slot->result.value);
-    EXPECT_EQ(slot->valueText->text, slot->preStr + reward::CurrencyManager::CovertToDisplayString(slot->result.value));
+    EXPECT_EQ(slot->valueText->text,
+              slot->preStr + reward::CurrencyManager::CovertToDisplayString(slot->result.value));
   }
   Shot("prize2_draw_en");
   ShotsInOtherColumns("prize2_draw", [] {});
@@ -351,6 +362,70 @@ TEST_F(PrizeCenter2E2e, ACompletedAchievementIsClaimedOnceAndStaysClaimedAfterAR
   reward::PrizeCenter2LongTaskUI& reloaded = *PrizeCenter2AchievementPanel::Panel().longTaskUis[0].Get();
   EXPECT_EQ(reloaded.claimBtnText->text, "Claimed");
   EXPECT_FALSE(reloaded.claimBtn->interactable);
+}
+
+TEST_F(PrizeCenter2E2e, AtTheTargetThePrizeIsOrderedFromTheCentreAndAFailedOrderLeavesItRedeemable) {
+  StartGame();
+  PrizeCenter2Panel::ShowPanel();
+  driver->StepSeconds(1.0);
+  auto& centre = PrizeCenter2Panel::Panel();
+  auto addPieces = [&](float amount) {
+    reward::CurrencyManager::AddTrueCurrency(RdmNS::CanShowResult::Success(
+        "iPhone12", true, RdmNS::PickCondition::direct, RdmNS::CoinRuleType::Fixed, amount));
+    centre.UpdateInfo();
+  };
+  addPieces(2.5f);
+  EXPECT_EQ(centre.PrizeProgressTextText()->text, "2.50/100");
+  EXPECT_FALSE(centre.RedeemPrizeBtnBtn->interactable);
+  addPieces(97.5f);
+  EXPECT_EQ(centre.PrizeProgressTextText()->text, "100.00/100");
+  EXPECT_TRUE(centre.RedeemPrizeBtnBtn->interactable) << "a balance exactly at the target";
+
+  auto& address = reward::SubmitAddressInfoPanel::Panel();
+  auto& result = reward::SubmitResultPanel::Panel();
+  auto submit = [&] {
+    centre.RedeemPrizeBtnBtn->Press();
+    driver->StepSeconds(1.0);
+    ASSERT_TRUE(address.isShowIng);
+    address.NameInputInput->SetText("Dana O'Neil");
+    address.PhoneNumberInputInput->SetText("+44 20 7946 0000");
+    address.EmailInputInput->SetText("dana@example.com");
+    address.AddressLine1InputInput->SetText("12 Harbour Road");
+    address.AddressLine2InputInput->SetText("Flat 3");
+    address.CityInputInput->SetText("Leeds");
+    address.SubmitBtnBtn->Press();
+    ASSERT_TRUE(driver->StepUntil([&] { return result.isShowIng; }, int(20.0 / kDt)));
+    driver->StepSeconds(1.0);
+  };
+
+  // The service down: the failure shows and the prize stays redeemable.
+  const std::string url = redeem->Url();
+  redeem.reset();
+  submit();
+  EXPECT_EQ(result.ShownType(), reward::SubmitResultType::SubmitFailed);
+  result.OkBtnBtn->Press();
+  driver->StepSeconds(1.0);
+  EXPECT_EQ(centre.RedeemPrizeBtnTextText()->text, "REDEEM");
+  EXPECT_TRUE(centre.RedeemPrizeBtnBtn->interactable);
+  EXPECT_FALSE(reward::PrizeCenterManager::IsSinglePrizeRedeemed());
+
+  // The service back on its address: one order, its id shown, the prize redeemed, the balance kept.
+  const std::string port = url.substr(url.rfind(':') + 1);
+  redeem = std::make_unique<ServiceProcess>(
+      REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:" + port, "--db",
+                                                  "sqlite:" + (dir / "redeem.db").string(), "--rules",
+                                                  (kRoot / "server" / "redeem" / "rules").string()});
+  submit();
+  ASSERT_EQ(result.ShownType(), reward::SubmitResultType::SubmitSuccess);
+  EXPECT_NE(result.IdText()->text, "ID:");
+  Shot("prize2_redeemed_result_en");
+  result.OkBtnBtn->Press();
+  driver->StepSeconds(1.0);
+  EXPECT_TRUE(reward::PrizeCenterManager::IsSinglePrizeRedeemed());
+  EXPECT_EQ(centre.RedeemPrizeBtnTextText()->text, "REDEEMED");
+  EXPECT_FALSE(centre.RedeemPrizeBtnBtn->interactable);
+  EXPECT_EQ(centre.PrizeProgressTextText()->text, "100.00/100") << "redeeming keeps the balance";
+  Shot("prize2_redeemed_en");
 }
 
 }  // namespace

@@ -45,7 +45,9 @@ class PrizeCenterDailyManagerTest : public reward::test::TaskFixture {
     TaskFixture::TearDown();
   }
 
-  void ServeDate(int y, int m, int d) { timeBody = "{\"timestamp\":" + std::to_string(Millis(y, m, d)) + "}"; }
+  void ServeDate(int y, int m, int d) {
+    timeBody = "{\"timestamp\":" + std::to_string(Millis(y, m, d)) + "}";
+  }
 
   // A new run of the game on the same device; waits for the date when the service gives one.
   PrizeCenterDailyManager* Launch() {
@@ -74,7 +76,8 @@ class PrizeCenterDailyManagerTest : public reward::test::TaskFixture {
   int panelShows = 0;
 };
 
-TEST_F(PrizeCenterDailyManagerTest, TheWeekFollowsConsecutiveDaysRestartsAfterAGapOrTheSeventhDayAndSignsOnceADay) {
+TEST_F(PrizeCenterDailyManagerTest,
+       TheWeekFollowsConsecutiveDaysRestartsAfterAGapOrTheSeventhDayAndSignsOnceADay) {
   struct Step {
     int m, d;
     const char* before;  // slot states when the centre opens that day
@@ -82,18 +85,12 @@ TEST_F(PrizeCenterDailyManagerTest, TheWeekFollowsConsecutiveDaysRestartsAfterAG
     const char* after;
   };
   const Step steps[] = {
-      {3, 1, "TLLLLLL", true, "GLLLLLL"},
-      {3, 1, "GLLLLLL", false, "GLLLLLL"},  // opened again the same day
-      {3, 2, "GTLLLLL", true, "GGLLLLL"},
-      {3, 4, "TLLLLLL", true, "GLLLLLL"},  // a missed day
-      {3, 5, "GTLLLLL", true, "GGLLLLL"},
-      {3, 6, "GGTLLLL", true, "GGGLLLL"},
-      {3, 7, "GGGTLLL", true, "GGGGLLL"},
-      {3, 8, "GGGGTLL", true, "GGGGGLL"},
-      {3, 9, "GGGGGTL", true, "GGGGGGL"},
-      {3, 10, "GGGGGGT", true, "GGGGGGG"},
-      {3, 10, "GGGGGGG", false, "GGGGGGG"},
-      {3, 11, "TLLLLLL", true, "GLLLLLL"},  // the eighth day
+      {3, 1, "TLLLLLL", true, "GLLLLLL"},   {3, 1, "GLLLLLL", false, "GLLLLLL"},  // opened again the same day
+      {3, 2, "GTLLLLL", true, "GGLLLLL"},   {3, 4, "TLLLLLL", true, "GLLLLLL"},   // a missed day
+      {3, 5, "GTLLLLL", true, "GGLLLLL"},   {3, 6, "GGTLLLL", true, "GGGLLLL"},
+      {3, 7, "GGGTLLL", true, "GGGGLLL"},   {3, 8, "GGGGTLL", true, "GGGGGLL"},
+      {3, 9, "GGGGGTL", true, "GGGGGGL"},   {3, 10, "GGGGGGT", true, "GGGGGGG"},
+      {3, 10, "GGGGGGG", false, "GGGGGGG"}, {3, 11, "TLLLLLL", true, "GLLLLLL"},  // the eighth day
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::to_string(s.m) + "-" + std::to_string(s.d));
@@ -120,7 +117,8 @@ TEST_F(PrizeCenterDailyManagerTest, TheWeekFollowsConsecutiveDaysRestartsAfterAG
   EXPECT_EQ(reward::RdmTaskManager::GetTask("days")->currentCount, 0);
 }
 
-TEST_F(PrizeCenterDailyManagerTest, BeforeTheDateIsKnownAStoredWeekIsNeitherShownNorClearedAndNothingIsSigned) {
+TEST_F(PrizeCenterDailyManagerTest,
+       BeforeTheDateIsKnownAStoredWeekIsNeitherShownNorClearedAndNothingIsSigned) {
   // Nothing stored yet: slot 0 waits, but cannot be signed without the date.
   Launch();
   manager->ShowPrizeCenterDailyPanel();

@@ -45,6 +45,22 @@ TEST_F(TextOverflowTest, EveryStringOfEveryColumnFitsEveryBoxThatShowsIt) {
                           {"11", std::string("Rank.") + rank}});
   }
 
+  const std::string prize2 = "Canvas/PrizeCenter2Layer/";
+  const std::vector<CodeLabel> prize2Labels = {
+      {"PrizeCenter2Panel/PrizeCentent/MyPrizePuzzleDetailBack/RedeemPrizeBtn/RedeemPrizeBtnText", "Prize2.Redeem", {}},
+      {"PrizeCenter2Panel/PrizeCentent/MyPrizePuzzleDetailBack/RedeemPrizeBtn/RedeemPrizeBtnText", "Prize2.Redeemed", {}},
+      {"PrizeCenterDailyRewardPanel/MyPrizePuzzleDetailBack/Days/Day7/DayText", "Daily.Day", {"7"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/ClaimBtn/ClaimBtnText", "Tasks.Claim", {}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/ClaimBtn/ClaimBtnText", "Tasks.Claimed", {}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.WatchVideo", {"30"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.ActiveDay", {"7"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.PassLevel", {"20"}},
+  };
+  std::vector<std::string> prize2Paths;
+  for (const CodeLabel& c : prize2Labels) prize2Paths.push_back(prize2 + c.path);
+  for (size_t i = 0; i < prize2Labels.size(); ++i)
+    codeLabels.push_back({prize2Paths[i].c_str(), prize2Labels[i].key, prize2Labels[i].args});
+
   std::vector<std::string> columns = {"gtext", "rtext"};
   for (const char* c : kLanguageColumns)
     if (std::string(c) != "gtext" && std::string(c) != "rtext") columns.push_back(c);

@@ -274,4 +274,35 @@ TEST_F(PrizeE2e, WithTheServiceDownTheFailureShowsAndThePrizeStaysRedeemable) {
   EXPECT_TRUE(PrizeOrders().empty());
 }
 
+// The prize entry opens the panel of the content's mode; mode 3 hides the puzzle count.
+TEST_F(PrizeE2e, TheEntryOpensThePanelOfEachMode) {
+  StartGame();
+  if (Shown(kLayer + "RdmWalletDetailPanelPayPal"))
+    Press(kLayer + "RdmWalletDetailPanelPayPal/Back/TopLayout/CloseBtn");
+  reward::PrizeCenterManager* manager = reward::PrizeCenterManager::Instance.Get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->prizeMode, 1);  // as shipped
+  EXPECT_GE(manager->prizeConfigs.size(), 8u);
+  const std::string entry = "Canvas/HUD/HudBalanceLabels/RdmEntryCenterPanel/PrizeEntryBtn";
+  struct Case {
+    int mode;
+    std::string panel, back;
+  };
+  const Case cases[] = {
+      {1, kCentre, kCentre + "/TopContent/BackBtn"},
+      {2, "Canvas/PrizeCenter2Layer/PrizeCenter2Panel",
+       "Canvas/PrizeCenter2Layer/PrizeCenter2Panel/TopContent/BackBtn"},
+      {3, "Canvas/PrizeLayer/GiftDetailPanel", "Canvas/PrizeLayer/GiftDetailPanel/Back/CloseBtn"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    manager->prizeMode = c.mode;
+    driver->StepSeconds(0.1);
+    Press(entry);
+    EXPECT_TRUE(Shown(c.panel));
+    Press(c.back);
+    driver->StepSeconds(0.6);
+    EXPECT_FALSE(Shown(c.panel));
+  }
+}
+
 }  // namespace

@@ -38,10 +38,13 @@
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/prize/PrizeCenterManager.h"
 #include "reward/prize/PrizeCenterPanel.h"
+#include "reward/prize/PrizeOrderClient.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
+#include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmSdk.h"
+#include "tests/server/support/HttpClient.h"
 #include "tests/server/support/ServiceProcess.h"
 #include "tests/server/support/Subprocess.h"
 
@@ -250,6 +253,30 @@ TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
   // The address never reaches the game's log.
   EXPECT_FALSE(capture.Contains("Harbour Road"));
   EXPECT_FALSE(capture.Contains("dana@example.com"));
+
+  // The client sends the same order again (its answer lost on the way): still one order, with
+  // the same id.
+  reward::PrizeOrder order = reward::PrizeOrder::For(reward::PrizeCenterManager::Instance->prizeConfigs[0]);
+  order.name = "Dana O'Neil";
+  order.phoneNumber = "+44 20 7946 0000";
+  order.email = "dana@example.com";
+  order.addressLine1 = "12 Harbour Road";
+  order.addressLine2 = "Flat 4";
+  order.city = "Leeds";
+  const std::string body =
+      reward::PrizeOrderClient::RequestBody(order, RdmNS::RdmSdk::GetInstance()->initInfo);
+  const std::optional<std::string> encrypted = RdmNS::RdmBase::AesEncryptorBase64(body, aesKey);
+  ASSERT_TRUE(encrypted);
+  server::test::HttpClient http;
+  const server::test::HttpResult again =
+      http.Post(redeem->Url() + "/prizeOrderV2", *encrypted, {"Content-Type: text/plain"});
+  ASSERT_EQ(again.status, 200) << again.body;
+  std::string error;
+  EXPECT_EQ(
+      reward::PrizeOrderClient::ReadAnswer(RdmNS::RdmBase::AesDecryptorBase64(again.body, aesKey), error),
+      idText.substr(3))
+      << error;
+  EXPECT_EQ(PrizeOrders().size(), 1u);
 
   driver->StepSeconds(0.6);
   EXPECT_EQ(TextAt(kFirstRow + "/RedeemBtn/RedeemBtnText"), "Redeemed");

@@ -54,15 +54,17 @@ void CollectPrizePanel::UpdateInfo(bool tween) {
   const PrizeConfig& prize = *_prizeConfig;
   SetSprite(PrizeIconImg(), prize.prizeSprite);
   SetSprite(PuzzleIconImg(), prize.puzzleSprite);
-  SetText(PrizeDesTextText(), RedeemText("Prize.Collect.Des", "{0} Puzzle * {1}",
-                                         {prize.prizeName, CurrencyManager::CovertToDisplayString(_result.value)}));
+  SetText(PrizeDesTextText(),
+          RedeemText("Prize.Collect.Des", "{0} Puzzle * {1}",
+                     {prize.DisplayName(), CurrencyManager::CovertToDisplayString(_result.value)}));
   SetText(ProgressTextText(), prize.ProgressText());
   SetText(ProgressDetailText(),
           RedeemText("Prize.Collect.Detail", "Collect {0} puzzles of {1} to redeem",
-                     {CurrencyManager::CovertToDisplayString(prize.TargetValue()), prize.prizeName}));
+                     {CurrencyManager::CovertToDisplayString(prize.TargetValue()), prize.DisplayName()}));
   if (engine::Image* fill = ProgressFillImg()) {
     if (tween)
-      _fill = engine::tween::FillAmount(*fill, prize.Progress(), kFillSeconds)->SetLink(engine::ObjectHandle(this));
+      _fill = engine::tween::FillAmount(*fill, prize.Progress(), kFillSeconds)
+                  ->SetLink(engine::ObjectHandle(this));
     else
       fill->fillAmount = prize.Progress();
   }
@@ -82,7 +84,8 @@ engine::Routine CollectPrizePanel::HideLater() {
 }
 
 void CollectPrizePanel::Update() {
-  if (engine::Image* light = LightImg()) light->GetTransform().Rotate(-kLightDegreesPerSecond * GetTime().DeltaTime());
+  if (engine::Image* light = LightImg())
+    light->GetTransform().Rotate(-kLightDegreesPerSecond * GetTime().DeltaTime());
 }
 
 }  // namespace reward

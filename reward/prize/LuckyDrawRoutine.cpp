@@ -23,7 +23,9 @@ struct EndOfDraw {
 };
 }  // namespace
 
-void LuckyDrawRoutine::ForceRandomCount(std::optional<int> randomCount) { ForcedRandomCount() = randomCount; }
+void LuckyDrawRoutine::ForceRandomCount(std::optional<int> randomCount) {
+  ForcedRandomCount() = randomCount;
+}
 
 void LuckyDrawRoutine::ObserveSteps(std::function<void(const Step&)> observer) {
   StepObserver() = std::move(observer);
@@ -42,14 +44,24 @@ double LuckyDrawRoutine::Duration(int randomCount) {
 bool LuckyDrawRoutine::Start(engine::Component& owner, int slotCount, MoveBox moveBox, Pay pay) {
   if (Running() || slotCount <= 0 || !owner.GetGameObject().ActiveInHierarchy()) return false;
   auto state = std::make_shared<State>();
-  state->randomCount = ForcedRandomCount().value_or(engine::Random::Range(kMinRandomCount, kMaxRandomCount + 1));
+  state->randomCount =
+      ForcedRandomCount().value_or(engine::Random::Range(kMinRandomCount, kMaxRandomCount + 1));
   state->running = true;
   _state = state;
-  if (!owner.StartCoroutine(Run(state, slotCount, std::move(moveBox), std::move(pay)))) {
+  _owner = engine::Handle<engine::Component>(&owner);
+  _routine = owner.StartCoroutine(Run(state, slotCount, std::move(moveBox), std::move(pay)));
+  if (!_routine) {
     state->running = false;
     return false;
   }
   return true;
+}
+
+void LuckyDrawRoutine::Stop() {
+  if (engine::Component* owner = _owner.Get())
+    if (Running()) owner->StopCoroutine(_routine);
+  if (_state) _state->running = false;
+  _routine = {};
 }
 
 engine::Routine LuckyDrawRoutine::Run(std::shared_ptr<State> state, int slotCount, MoveBox moveBox, Pay pay) {

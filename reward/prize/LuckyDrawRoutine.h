@@ -16,11 +16,9 @@
 #include <memory>
 #include <optional>
 
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
-
-namespace engine {
-class Component;
-}
 
 namespace reward {
 
@@ -45,6 +43,9 @@ class LuckyDrawRoutine {
   // Starts a draw over `slotCount` slots on `owner` (its panel). False, and nothing runs, when
   // a draw is already running, there are no slots or the owner's object is inactive.
   bool Start(engine::Component& owner, int slotCount, MoveBox moveBox, Pay pay);
+  // Ends a running draw without paying (a panel whose closing animates calls it as it starts
+  // to close, before its object goes inactive).
+  void Stop();
   // A draw is under way: started and neither paid nor ended by its object going away.
   bool Running() const { return _state && _state->running; }
   // The state of the last draw.
@@ -65,13 +66,15 @@ class LuckyDrawRoutine {
   struct State {
     bool running = false;
     int randomCount = 0;
-    int index = 0;   // slot under the box
+    int index = 0;    // slot under the box
     double time = 0;  // the current step delay
     int i = 0;        // step counter
   };
   static engine::Routine Run(std::shared_ptr<State> state, int slotCount, MoveBox moveBox, Pay pay);
 
   std::shared_ptr<State> _state;
+  engine::Handle<engine::Component> _owner;
+  engine::RoutineHandle _routine;
 };
 
 }  // namespace reward

@@ -109,7 +109,9 @@ void AskAddress(const PrizeConfig& prize, PrizeRedeemFlow::Done done) {
 }
 }  // namespace
 
-bool PrizeRedeemFlow::Sending() { return sending; }
+bool PrizeRedeemFlow::Sending() {
+  return sending;
+}
 
 void PrizeRedeemFlow::Redeem(const PrizeConfig& prize, Done done) {
   if (sending) {

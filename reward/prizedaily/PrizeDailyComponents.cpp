@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/TypeBuilder.h"
 #include "reward/daily/DailyComponents.h"
+#include "reward/prize/PrizeCenterManager.h"
 #include "reward/prize/PrizeComponents.h"
 #include "reward/prizedaily/MyPrizeCenterDailySignUI.h"
 #include "reward/prizedaily/PrizeCenter2AchievementPanel.h"
@@ -24,6 +25,13 @@ void RegisterPrizeDailyComponents() {
   engine::RegisterType<PrizeCenter2LuckyDrawPanel>("PrizeCenter2LuckyDrawPanel");
   engine::RegisterType<PrizeCenter2LongTaskUI>("PrizeCenter2LongTaskUI");
   engine::RegisterType<PrizeCenter2AchievementPanel>("PrizeCenter2AchievementPanel");
+  PrizeCenterManager::SingleCentreOpener() = [] {
+    try {
+      PrizeCenter2Panel::ShowPanel();
+    } catch (const ui::MissingPanelError&) {
+      engine::Log::Warning("Prize entry: the scene has no PrizeCenter2Panel");
+    }
+  };
   Tarn::PrizeCenterDailyManager::PanelOpener() = [] {
     try {
       Tarn::PrizeCenterDailyRewardPanel::ShowPanel();

@@ -35,6 +35,7 @@
 #include "reward/prizedaily/PrizeCenter2Panel.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
 #include "reward/prizedaily/PrizeCenterDailyRewardPanel.h"
+#include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
@@ -209,7 +210,11 @@ class PrizeCenter2E2e : public ::testing::Test {
 TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServiceDay) {
   StartGame();
   EXPECT_EQ(PrizeCenterDailyManager::Instance->Today(), expectedToday);
-  PrizeCenter2Panel::ShowPanel();
+  // In prize mode 2 the entry centre's prize button opens the single-prize centre.
+  auto& entry = reward::RdmEntryCenterPanel::Panel();
+  ASSERT_TRUE(entry.isShowIng);
+  ASSERT_TRUE(entry.PrizeEntryBtnBtn->GetGameObject().ActiveInHierarchy());
+  entry.PrizeEntryBtnBtn->Press();
   driver->StepSeconds(1.0);
   auto& centre = PrizeCenter2Panel::Panel();
   auto& week = PrizeCenterDailyRewardPanel::Panel();

@@ -1,9 +1,9 @@
 // The lucky draw's highlight routine on a stepped clock: where the box goes, how long each step
 // waits, which slot is paid, and that the draw dies with its object.
 
-#include <gtest/gtest.h>
-
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TestDriver.h"
@@ -29,7 +29,8 @@ class LuckyDrawRoutineTest : public ::testing::Test {
   }
   bool Start(int slots) {
     startTime = driver.engine.GetTime().ScaledTime();
-    return draw.Start(*owner, slots, [this](int slot) { boxAt = slot; }, [this](int slot) { paid.push_back(slot); });
+    return draw.Start(
+        *owner, slots, [this](int slot) { boxAt = slot; }, [this](int slot) { paid.push_back(slot); });
   }
 
   engine::TestDriver driver{0.01};

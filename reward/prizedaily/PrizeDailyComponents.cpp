@@ -25,6 +25,7 @@ void RegisterPrizeDailyComponents() {
   engine::RegisterType<PrizeCenter2LuckyDrawPanel>("PrizeCenter2LuckyDrawPanel");
   engine::RegisterType<PrizeCenter2LongTaskUI>("PrizeCenter2LongTaskUI");
   engine::RegisterType<PrizeCenter2AchievementPanel>("PrizeCenter2AchievementPanel");
+  // The prize entry of mode 2 opens the single-prize centre.
   PrizeCenterManager::SingleCentreOpener() = [] {
     try {
       PrizeCenter2Panel::ShowPanel();

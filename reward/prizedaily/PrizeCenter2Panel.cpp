@@ -120,7 +120,7 @@ void PrizeCenter2Panel::OnRedeemPrizeBtnBtnClick() {
 void PrizeCenter2Panel::OnBackBtnBtnClick() {
   Hide();
   try {
-    Tarn::PrizeCenterDailyRewardPanel::HidePanel();
+    if (Tarn::PrizeCenterDailyRewardPanel::Panel().isShowIng) Tarn::PrizeCenterDailyRewardPanel::HidePanel();
   } catch (const ui::MissingPanelError&) {
   }
 }

@@ -69,7 +69,7 @@ void PrizeCenter2Panel::UpdateInfo() {
   const ui::CurrencyName currency = manager ? manager->singlePrizeCurrencyName : ui::CurrencyName::iPhone12;
   if (const PrizeConfig* prize = manager ? manager->SinglePrize() : nullptr) {
     SetSprite(PrizeIconImg(), prize->prizeSprite);
-    SetText(PrizeNameText(), prize->prizeName);
+    SetText(PrizeNameText(), prize->DisplayName());
   }
   const float cash = CurrencyManager::GetCash(currency);
   const float target = RdmSdkManager::GetTargetValue(currency);
@@ -120,7 +120,7 @@ void PrizeCenter2Panel::OnRedeemPrizeBtnBtnClick() {
 void PrizeCenter2Panel::OnBackBtnBtnClick() {
   Hide();
   try {
-    Tarn::PrizeCenterDailyRewardPanel::HidePanel();
+    if (Tarn::PrizeCenterDailyRewardPanel::Panel().isShowIng) Tarn::PrizeCenterDailyRewardPanel::HidePanel();
   } catch (const ui::MissingPanelError&) {
   }
 }

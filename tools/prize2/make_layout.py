@@ -90,7 +90,7 @@ centre = node("PrizeCenter2Panel", STRETCH, panel("PrizeCenter2Panel"), [
     ]),
     node("PrizeCentent", rect((0, 310), (1000, 640)), children=[
         node("MyPrizePuzzleDetailBack", rect((0, -20), (960, 540)), [image("prize2/prize_card.svg")], [
-            node("PrizeIcon", rect((-250, 30), (280, 280)), [image("redeem/entry_prize.svg", raycast=False, preserveAspect=True)]),
+            node("PrizeIcon", rect((-250, 30), (280, 280)), [image("prize/prize_phone.svg", raycast=False, preserveAspect=True)]),
             node("PrizeName", rect((-250, -160), (360, 70)), [text(None, 44, "#5A3A2E", fit=22)]),
             node("PrizePuzzleIcon", rect((190, 140), (130, 130)), [image("currency/phone_piece_large.svg", raycast=False)]),
             node("PrizeProgressBack", rect((190, 10), (560, 56)), [image("prize2/progress_frame.svg", raycast=False)], [
@@ -154,7 +154,7 @@ for i, ((c, r), (cur, ev, icon, pre)) in enumerate(zip(ring, pays)):
         node("Icon", rect((0, 26), (140, 140)), [image(icon, raycast=False)]),
         node("ValueText", rect((0, -76), (220, 60)), [text(None, 40, "#5A3A2E", fit=20)]),
     ]))
-items.append(node("Centre", rect((0, 0), (250, 250)), [image("redeem/entry_prize.svg", raycast=False, preserveAspect=True)]))
+items.append(node("Centre", rect((0, 0), (250, 250)), [image("prize/prize_phone.svg", raycast=False, preserveAspect=True)]))
 draw = node("PrizeCenter2LuckyDrawPanel", STRETCH, panel("PrizeCenter2LuckyDrawPanel", {
     "luckyDrawItemUis": [f"{L}/Back/LuckyDrawContent/Slot{i}" for i in range(8)]}), [
     node("Black", STRETCH, [image(color="#000000CC")]),

@@ -35,6 +35,7 @@
 #include "reward/prizedaily/PrizeCenter2Panel.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
 #include "reward/prizedaily/PrizeCenterDailyRewardPanel.h"
+#include "reward/redeem/RdmEntryCenterPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
@@ -209,7 +210,11 @@ class PrizeCenter2E2e : public ::testing::Test {
 TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServiceDay) {
   StartGame();
   EXPECT_EQ(PrizeCenterDailyManager::Instance->Today(), expectedToday);
-  PrizeCenter2Panel::ShowPanel();
+  // In prize mode 2 the entry centre's prize button opens the single-prize centre.
+  auto& entry = reward::RdmEntryCenterPanel::Panel();
+  ASSERT_TRUE(entry.isShowIng);
+  ASSERT_TRUE(entry.PrizeEntryBtnBtn->GetGameObject().ActiveInHierarchy());
+  entry.PrizeEntryBtnBtn->Press();
   driver->StepSeconds(1.0);
   auto& centre = PrizeCenter2Panel::Panel();
   auto& week = PrizeCenterDailyRewardPanel::Panel();
@@ -219,6 +224,9 @@ TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServ
   EXPECT_EQ(States(), "TLLLLLL");
   EXPECT_TRUE(Shown(week.SignInBtnBtn.Get()));
   EXPECT_EQ(week.dailyuis[2]->dayText->text, "Day 3");
+  EXPECT_EQ(week.dailyuis[2]->valueBackImg->color, Tarn::MyPrizeCenterDailySignUI::kLockTint)
+      << "locked: gray";
+  EXPECT_EQ(week.dailyuis[0]->valueBackImg->color, engine::Color::White());
   const Tarn::MyPrizeCenterDailySignUI& first = *week.dailyuis[0].Get();
   const float shown = first.Result().value;
   ASSERT_TRUE(first.Result().canShow) << first.Result().reason;
@@ -310,6 +318,19 @@ TEST_F(PrizeCenter2E2e, TheDrawPaysTheAmountTheWinningSlotShowedAndTheSlotsAskAn
   const engine::Vector3 slot = winner.GetGameObject().GetTransform().Position();
   EXPECT_NEAR(box.x, slot.x, 0.5f);
   EXPECT_NEAR(box.y, slot.y, 0.5f);
+
+  // Closed during a draw: the draw ends unpaid, and Start is on again at the next show.
+  const float afterFirst = RdmNS::RdmApi::GetCash(currency);
+  ASSERT_TRUE(WatchVideo([&] { draw.StartDrawBtnBtn->Press(); }));
+  ASSERT_TRUE(draw.Drawing());
+  draw.CloseBtnBtn->Press();
+  driver->StepSeconds(12.0);
+  EXPECT_FALSE(draw.isShowIng);
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash(currency), afterFirst) << "no payment for a draw cut short";
+  PrizeCenter2LuckyDrawPanel::ShowPanel();
+  driver->StepSeconds(1.0);
+  EXPECT_FALSE(draw.Drawing());
+  EXPECT_TRUE(draw.StartDrawBtnBtn->interactable);
 }
 
 TEST_F(PrizeCenter2E2e, ACompletedAchievementIsClaimedOnceAndStaysClaimedAfterARestart) {

@@ -109,7 +109,7 @@ row = node("PrizeRow", rect((0, 0), (920, 190)), [
 centre = node("PrizeCenterPanel", STRETCH, panel("PrizeCenterPanel", {
     "prizeProgressTemplate": P + "/Templates/PrizeRow",
     "prizePuzzlePopUis": [f"{P}/PuzzlePopContent/PuzzlePop{i + 1}" for i in range(POPS)]}), [
-    node("Black", STRETCH, [image(None, "#2E1C15F2")]),
+    node("Black", STRETCH, [image(None, "#2E1C15")]),
     node("TopContent", rect((0, -100), (1080, 200), (0.5, 1)), children=[
         node("BackBtn", rect((-452, 0), (112, 112)), [image("prize/back_button.svg"), BUTTON]),
         node("PrizeCenterLable", rect((-20, 0), (560, 110)), [text("Prize.Centre.Title", 62, "#FFD54A", fit=28)]),
@@ -119,9 +119,9 @@ centre = node("PrizeCenterPanel", STRETCH, panel("PrizeCenterPanel", {
     node("PuzzlePopContent", rect((0, 560), (1000, 330)), [image("prize/strip_back.svg", raycast=False)], [
         node("PuzzlePopsLabel", rect((0, 130), (900, 60)), [text("Prize.Centre.FreePuzzles", 40, fit=18)]),
         *pops]),
-    node("PrizeCentent", rect((0, -200), (1000, 1100)), [image("prize/centre_board.svg")], [
-        node("MyPrizeableLabel", rect((0, 492), (900, 90)), [text("Prize.Centre.MyPrizes", 48, fit=20)]),
-        node("PrizeMask", rect((0, -50), (940, 960)), [{"type": "RectMask"},
+    node("PrizeCentent", rect((0, -135), (1000, 1010)), [image("prize/centre_board.svg")], [
+        node("MyPrizeableLabel", rect((0, 453), (900, 86)), [text("Prize.Centre.MyPrizes", 48, fit=20)]),
+        node("PrizeMask", rect((0, -50), (940, 870)), [{"type": "RectMask"},
             {"type": "ScrollRect", "fields": {"content": P + "/PrizeCentent/PrizeMask/PrizeContent",
                                                "vertical": True, "horizontal": False}}], [
             node("PrizeContent", rect((0, 0), (940, 0), (0.5, 1), pivot=(0.5, 1)), [
@@ -130,7 +130,8 @@ centre = node("PrizeCenterPanel", STRETCH, panel("PrizeCenterPanel", {
                 {"type": "ContentSizeFitter", "fields": {"verticalFit": "PreferredSize"}}]),
         ]),
     ]),
-    node("AddressInputButton", rect((0, -840), (920, 112)), [image("prize/address_button.svg"), BUTTON], [
+    # Clear of the banner along the bottom edge.
+    node("AddressInputButton", rect((0, -705), (920, 112)), [image("prize/address_button.svg"), BUTTON], [
         node("AddressPlaceholder", rect((-40, 2), (760, 80)), [text("Prize.Centre.Address", 38, "#A39D95", "MiddleLeft", False, fit=16)]),
         node("AddressPenIcon", rect((400, 2), (64, 64)), [image("prize/pen_icon.svg", raycast=False)]),
         node("AddressUnderLine", rect((-30, -34), (780, 8)), [image("prize/address_line.svg", raycast=False)]),

@@ -4,6 +4,7 @@
 // recorded, and the result panel shows its id. With the service down the failure shows and the
 // prize stays redeemable.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -326,6 +327,12 @@ TEST_F(PrizeE2e, TheEntryOpensThePanelOfEachMode) {
     driver->StepSeconds(0.1);
     Press(entry);
     EXPECT_TRUE(Shown(c.panel));
+    // TP_KEEP_SHOTS=DIR keeps a look at each mode's panel in the main scene.
+    if (const char* keep = std::getenv("TP_KEEP_SHOTS"); keep && *keep) {
+      driver->StepFrame();
+      EXPECT_TRUE(
+          renderer->SaveScreenshot(fs::path(keep) / ("prize_main_mode" + std::to_string(c.mode) + ".png")));
+    }
     Press(c.back);
     driver->StepSeconds(0.6);
     EXPECT_FALSE(Shown(c.panel));

@@ -85,6 +85,15 @@ TEST_F(PrizePanelsTest, CentreRowsAndPopUps) {
     Centre().Hide();
     Step(0.3);
   }
+  // The pop-ups' prizes are picked anew on every refresh.
+  std::set<std::vector<int>> picks;
+  for (int refresh = 0; refresh < 10; ++refresh) {
+    Centre().UpdateInfo();
+    std::vector<int> ids;
+    for (const auto& pop : Centre().prizePuzzlePopUis) ids.push_back(pop->Prize()->itemId);
+    picks.insert(ids);
+  }
+  EXPECT_GT(picks.size(), 1u);
 }
 
 // A claim plays the prize's video; its payout opens the collect panel on the old balance, then

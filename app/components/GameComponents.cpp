@@ -19,6 +19,7 @@
 #include "reward/daily/DailyComponents.h"
 #include "reward/redeem/RewardRedeemComponents.h"
 #include "reward/prize/PrizeComponents.h"
+#include "reward/prizedaily/PrizeDailyComponents.h"
 #include "reward/tasks/TaskComponents.h"
 #include "sdk/orvel/OrvelComponents.h"
 #include "ui/PanelComponents.h"
@@ -48,6 +49,7 @@ void RegisterGameComponents() {
   reward::RegisterRewardRedeemComponents();
   game::RegisterLevelScriptComponents();
   reward::RegisterPrizeComponents();
+  reward::RegisterPrizeDailyComponents();
 }
 
 }  // namespace app

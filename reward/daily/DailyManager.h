@@ -21,6 +21,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TimerService.h"
 #include "reward/daily/DailyClass.h"
+#include "reward/daily/SignInWeek.h"
 
 namespace engine {
 template <class T>
@@ -42,9 +43,9 @@ class DailyManager : public engine::Component {
   std::array<DailyClass, 7> dailyClass{};
 
   std::string LastSignDay() const;
-  const std::string& Today() const { return _today; }
-  const std::string& Yesterday() const { return _yesterday; }
-  int TodayIndex() const { return _todayIndex; }
+  const std::string& Today() const { return _week.Today(); }
+  const std::string& Yesterday() const { return _week.Yesterday(); }
+  int TodayIndex() const { return _week.TodayIndex(); }
   bool CanSignIn() const;
   // Claims today's slot; nothing while the date is unknown or today is already claimed.
   void SignIn();
@@ -73,14 +74,10 @@ class DailyManager : public engine::Component {
 
  private:
   void ScheduleRetry();
-  bool SlotClaimed(int slot) const;
 
-  std::string _today;
-  std::string _yesterday;
-  int _todayIndex = 0;
+  SignInWeek _week{LastSignDayKey, DayKeyPrefix, "DailyManager"};
   bool _canCheckSign = false;
   engine::TimerId _retry;
-  mutable bool _loggedBadRecord = false;
 };
 
 }  // namespace Tarn

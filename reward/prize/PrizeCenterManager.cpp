@@ -4,10 +4,16 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/TypeBuilder.h"
+#include "reward/prize/GiftDetailConditionUI.h"
 
 namespace reward {
 
 engine::Handle<PrizeCenterManager> PrizeCenterManager::Instance;
+
+std::function<void()>& PrizeCenterManager::SingleCentreOpener() {
+  static std::function<void()> opener;
+  return opener;
+}
 
 void PrizeCenterManager::Register(engine::TypeBuilder<PrizeCenterManager>& t) {
   t.Field("prizeMode", &PrizeCenterManager::prizeMode)
@@ -64,6 +70,8 @@ bool PrizeCenterManager::IsRedeemed(const PrizeConfig& prize) const {
 }
 
 bool PrizeCenterManager::IsRedeemable(const PrizeConfig& prize) const {
+  // The gift detail redeems on its item's conditions; the balance plays no part there.
+  if (prizeMode == 3) return GiftDetailConditionUI::AllAchieved(prize.currencyName) && !IsRedeemed(prize);
   const float target = prize.TargetValue();
   return target > 0.0f && prize.CurrentValue() >= target && !IsRedeemed(prize);
 }

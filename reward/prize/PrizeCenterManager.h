@@ -50,7 +50,8 @@ class PrizeCenterManager : public engine::Component {
   // Redeemed as the mode keeps it: the currency's flag in mode 1, the single flag otherwise.
   bool IsRedeemed(const PrizeConfig& prize) const;
   // The balance has reached a configured target and the prize is not redeemed yet. Without a
-  // configured item there is no target, and nothing is redeemable.
+  // configured item there is no target, and nothing is redeemable. In mode 3 (the gift detail)
+  // the balance plays no part: every condition of the currency's first item must be achieved.
   bool IsRedeemable(const PrizeConfig& prize) const;
   // Marks the prize redeemed as the mode keeps it and makes it durable; the balance stays.
   void SetToRedeemed(const PrizeConfig& prize) const;
@@ -62,6 +63,10 @@ class PrizeCenterManager : public engine::Component {
   // is not redeemable sends nothing. `done` runs once, on the main thread.
   using RedeemDone = std::function<void(const std::optional<std::string>& orderId, const std::string& error)>;
   void RedeemWithOrder(const PrizeConfig& prize, const PrizeOrder& address, RedeemDone done) const;
+
+  // Opens the single-prize centre of mode 2; set by the folder that has it (unset: mode 2 is
+  // not in this build and the prize entry logs so).
+  static std::function<void()>& SingleCentreOpener();
 
   static void Register(engine::TypeBuilder<PrizeCenterManager>& t);
   std::string TypeName() const override { return "PrizeCenterManager"; }

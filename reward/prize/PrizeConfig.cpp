@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "engine/prefs/Prefs.h"
+#include "game/shell/UiText.h"
 #include "reward/currency/RdmSdkManager.h"
 #include "sdk/rdm/RdmApi.h"
 
 namespace reward {
-namespace {
 
 // Pieces are whole; a fractional balance keeps two decimals rather than looking complete.
-std::string Amount(float value) {
+std::string PrizeConfig::ValueText(float value) {
   char text[32];
   if (std::fabs(value - std::round(value)) < 1e-4f) {
     std::snprintf(text, sizeof text, "%.0f", static_cast<double>(std::round(value)));
@@ -22,7 +22,9 @@ std::string Amount(float value) {
   return text;
 }
 
-}  // namespace
+std::string PrizeConfig::DisplayName() const {
+  return nameKey.empty() ? prizeName : game::UiText(nameKey);
+}
 
 float PrizeConfig::CurrentValue() const {
   return RdmNS::RdmApi::GetCash(std::string(ui::CurrencyNameText(currencyName)));
@@ -39,7 +41,7 @@ float PrizeConfig::Progress() const {
 }
 
 std::string PrizeConfig::ProgressText() const {
-  return Amount(CurrentValue()) + "/" + Amount(TargetValue());
+  return ValueText(CurrentValue()) + "/" + ValueText(TargetValue());
 }
 
 std::string PrizeConfig::RedeemPrefKey() const {

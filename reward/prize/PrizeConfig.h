@@ -22,11 +22,15 @@ struct PrizeConfig {
   static constexpr const char* PrizeRedeemPrefKey = "IsPrizeRedeemed";
 
   int itemId = 0;
-  std::string prizeName;
+  std::string prizeName;  // the prize's name as the order names it
+  std::string nameKey;    // UI text key of the name the player reads; empty: prizeName
   ui::CurrencyName currencyName = ui::CurrencyName::iPhone12;
   RdmEventName eventName = RdmEventName::iP1;
   std::string prizeSprite;   // sprite path of the prize picture
   std::string puzzleSprite;  // sprite path of its puzzle piece
+
+  // The name shown to the player: the UI text of nameKey in the current language, or prizeName.
+  std::string DisplayName() const;
 
   // The true balance of the currency.
   float CurrentValue() const;
@@ -36,6 +40,9 @@ struct PrizeConfig {
   float Progress() const;
   // "{current}/{target}".
   std::string ProgressText() const;
+  // A balance or target as the progress texts write it: whole numbers plain, others with two
+  // decimals.
+  static std::string ValueText(float value);
 
   std::string RedeemPrefKey() const;
   bool IsRedeemed() const;

@@ -45,6 +45,55 @@ TEST_F(TextOverflowTest, EveryStringOfEveryColumnFitsEveryBoxThatShowsIt) {
                           {"11", std::string("Rank.") + rank}});
   }
 
+  const std::string prize2 = "Canvas/PrizeCenter2Layer/";
+  const std::vector<CodeLabel> prize2Labels = {
+      {"PrizeCenter2Panel/PrizeCentent/MyPrizePuzzleDetailBack/RedeemPrizeBtn/RedeemPrizeBtnText",
+       "Prize2.Redeem",
+       {}},
+      {"PrizeCenter2Panel/PrizeCentent/MyPrizePuzzleDetailBack/RedeemPrizeBtn/RedeemPrizeBtnText",
+       "Prize2.Redeemed",
+       {}},
+      {"PrizeCenter2Panel/PrizeCentent/MyPrizePuzzleDetailBack/PrizeName", "Prize.Name.Phone", {}},
+      {"PrizeCenterDailyRewardPanel/MyPrizePuzzleDetailBack/Days/Day7/DayText", "Daily.Day", {"7"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/ClaimBtn/ClaimBtnText",
+       "Tasks.Claim",
+       {}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/ClaimBtn/ClaimBtnText",
+       "Tasks.Claimed",
+       {}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.WatchVideo", {"30"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.ActiveDay", {"7"}},
+      {"PrizeCenter2AchievementPanel/PrizeCenter2LongTaskContent/Row0/TaskDes", "Tasks.PassLevel", {"20"}},
+  };
+  std::vector<std::string> prize2Paths;
+  for (const CodeLabel& c : prize2Labels) prize2Paths.push_back(prize2 + c.path);
+  for (size_t i = 0; i < prize2Labels.size(); ++i)
+    codeLabels.push_back({prize2Paths[i].c_str(), prize2Labels[i].key, prize2Labels[i].args});
+
+  const std::string prize = "Canvas/PrizeLayer/";
+  std::vector<CodeLabel> prizeLabels = {
+      {"PrizeCenterPanel/Templates/PrizeRow/RedeemBtn/RedeemBtnText", "Prize.Row.Redeem", {}},
+      {"PrizeCenterPanel/Templates/PrizeRow/RedeemBtn/RedeemBtnText", "Prize.Row.Redeemed", {}},
+      {"GiftDetailPanel/Back/RedeemBtn/RedeemBtnText", "Prize.Single.Redeem", {}},
+      {"GiftDetailPanel/Back/RedeemBtn/RedeemBtnText", "Prize.Single.Redeemed", {}},
+      {"GiftDetailPanel/Templates/ConditionRow/Des", "Prize.Gift.ActiveDays", {"30"}},
+      {"GiftDetailPanel/Templates/ConditionRow/Des", "Prize.Gift.RushLevel", {"100"}},
+      {"GiftDetailPanel/Templates/ConditionRow/Des", "Prize.Gift.WatchAds", {"100"}},
+  };
+  for (const char* name :
+       {"Phone", "Headphones", "Watch", "Tablet", "Controller", "Camera", "Speaker", "Laptop"}) {
+    const std::string key = std::string("Prize.Name.") + name;
+    prizeLabels.push_back({"PrizeCenterPanel/Templates/PrizeRow/PrizeName", "", {key}});
+    prizeLabels.push_back({"PrizeLuckyDrawPanel/Back/LuckyDrawContent/Slot1/PrizeName", "", {key}});
+    prizeLabels.push_back({"CollectPrizePanel/PrizeDesText", "Prize.Collect.Des", {key, "999"}});
+    prizeLabels.push_back(
+        {"CollectPrizePanel/ProgressBack/ProgressDetail", "Prize.Collect.Detail", {"100", key}});
+  }
+  std::vector<std::string> prizePaths;
+  for (const CodeLabel& c : prizeLabels) prizePaths.push_back(prize + c.path);
+  for (size_t i = 0; i < prizeLabels.size(); ++i)
+    codeLabels.push_back({prizePaths[i].c_str(), prizeLabels[i].key, prizeLabels[i].args});
+
   std::vector<std::string> columns = {"gtext", "rtext"};
   for (const char* c : kLanguageColumns)
     if (std::string(c) != "gtext" && std::string(c) != "rtext") columns.push_back(c);
@@ -70,8 +119,10 @@ TEST_F(TextOverflowTest, EveryStringOfEveryColumnFitsEveryBoxThatShowsIt) {
       engine::GameObject* go = Find(c.path);
       ASSERT_NE(go, nullptr) << c.path;
       std::vector<std::string> args;
-      for (const std::string& a : c.args) args.push_back(a.rfind("Rank.", 0) == 0 ? UiText(a) : a);
-      std::string shown = UiText(c.key);
+      for (const std::string& a : c.args)
+        args.push_back(a.rfind("Rank.", 0) == 0 || a.rfind("Prize.Name.", 0) == 0 ? UiText(a) : a);
+      // A label without a key shows its one argument (a name from the table).
+      std::string shown = *c.key ? UiText(c.key) : "{0}";
       for (size_t i = 0; i < args.size(); ++i)
         if (size_t at = shown.find("{" + std::to_string(i) + "}"); at != std::string::npos)
           shown.replace(at, 3, args[i]);

@@ -10,8 +10,8 @@
 // Run the release build: build/release/bench/props/bench_props [draw]  (draw: figure 2 only)
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -261,8 +261,10 @@ void DrawFigure() {
     const float w = ex.Magnitude(), h = ey.Magnitude();
     const engine::Vector2 c = p0 + (ex + ey) * 0.5f;
     const engine::Rect b = engine::ScreenBounds(m, local);
-    Quad q{r.Textures().Get(image->sprite).texture, {c.x - w * 0.5f, c.y - h * 0.5f, w, h},
-           {b.x, b.y, b.width, b.height}, std::atan2(ex.y, ex.x) * engine::kRad2Deg,
+    Quad q{r.Textures().Get(image->sprite).texture,
+           {c.x - w * 0.5f, c.y - h * 0.5f, w, h},
+           {b.x, b.y, b.width, b.height},
+           std::atan2(ex.y, ex.x) * engine::kRad2Deg,
            engine::Vector2::Cross(ex, ey) > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
     if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {  // upright: copied as it is
       q.dst = q.bounds;
@@ -306,7 +308,8 @@ void DrawFigure() {
   auto primitivesFrame = [&] {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    r.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y}, engine::Color::FromRgba8(49, 77, 121));
+    r.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y},
+               engine::Color::FromRgba8(49, 77, 121));
     for (const Quad& q : quads) r.DrawTexture(q.tex, nullptr, q.dst, engine::Color::White(), q.angle, q.flip);
     SDL_RenderFlush(sdl);
   };

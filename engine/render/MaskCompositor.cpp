@@ -57,7 +57,8 @@ bool MaskCompositor::Ensure(Targets& t, int w, int h) {
   t.content = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   t.result = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!t.shape || !t.content || !t.result) {
-    if (!_reported) Log::Error(std::string("Image masks: no offscreen targets (") + SDL_GetError() + "); drawn unmasked");
+    if (!_reported)
+      Log::Error(std::string("Image masks: no offscreen targets (") + SDL_GetError() + "); drawn unmasked");
     _reported = true;
     for (SDL_Texture* tex : {t.shape, t.content, t.result})
       if (tex) SDL_DestroyTexture(tex);

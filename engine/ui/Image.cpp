@@ -25,7 +25,8 @@ Vector2 Image::PreferredSize() const {
 const SpriteAsset* Image::AssetFor(Renderer& renderer) const {
   if (sprite.empty() || !renderer.IsOpen()) return nullptr;
   TextureCache& cache = renderer.Textures();
-  if (!_asset || _assetRenderer != &renderer || _assetGeneration != cache.Generation() || _assetSprite != sprite) {
+  if (!_asset || _assetRenderer != &renderer || _assetGeneration != cache.Generation() ||
+      _assetSprite != sprite) {
     _asset = &cache.Get(sprite);
     _assetSprite = sprite;
     _assetRenderer = &renderer;

@@ -35,8 +35,10 @@ const AlphaMap& AlphaOf(const std::string& path) {
     map.h = argb->h;
     map.alpha.resize(size_t(map.w) * size_t(map.h));
     for (int y = 0; y < map.h; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < map.w; ++x) map.alpha[size_t(y) * size_t(map.w) + size_t(x)] = uint8_t(row[x] >> 24);
+      const auto* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+      for (int x = 0; x < map.w; ++x)
+        map.alpha[size_t(y) * size_t(map.w) + size_t(x)] = uint8_t(row[x] >> 24);
     }
     SDL_UnlockSurface(argb);
   }

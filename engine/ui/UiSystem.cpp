@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <exception>
-#include <vector>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -46,7 +46,7 @@ TEST_F(ImageMaskTest, ChildrenShowOnlyInsideTheShape) {
   struct Case {
     const char* where;
     int x, y;
-    bool red;         // with the mask on
+    bool red;          // with the mask on
     bool redUnmasked;  // with the mask switched off
   };
   const Case cases[] = {
@@ -64,7 +64,8 @@ TEST_F(ImageMaskTest, ChildrenShowOnlyInsideTheShape) {
     ASSERT_TRUE(shot);
     for (const Case& c : cases)
       EXPECT_EQ(Pixel(shot.get(), c.x, c.y) == red, on ? c.red : c.redUnmasked)
-          << c.where << (on ? " (mask on)" : " (mask off)") << ": " << std::hex << Pixel(shot.get(), c.x, c.y);
+          << c.where << (on ? " (mask on)" : " (mask off)") << ": " << std::hex
+          << Pixel(shot.get(), c.x, c.y);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ImageMask.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include <SDL_image.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
@@ -23,8 +25,14 @@ struct AlphaMap {
   std::vector<uint8_t> alpha;  // rows top-down; empty: the file failed, the shape is its rect
 };
 
-const AlphaMap& AlphaOf(const std::string& path) {
+// Decoded again after the renderer's texture cache was cleared (a reload of changed files).
+const AlphaMap& AlphaOf(const std::string& path, uint64_t generation) {
   static std::unordered_map<std::string, AlphaMap> maps;
+  static uint64_t decodedIn = 0;
+  if (generation != decodedIn) {
+    maps.clear();
+    decodedIn = generation;
+  }
   auto [it, fresh] = maps.try_emplace(path);
   if (!fresh) return it->second;
   AlphaMap& map = it->second;
@@ -51,7 +59,8 @@ bool InsideOne(const UiShapeMask& shape, Vector2 screen) {
   const Affine2D& m = shape.item.toScreen;
   if (std::fabs(m.Determinant()) < 1e-9f) return false;
   const Vector2 local = m.Inverse().TransformPoint(screen);
-  const AlphaMap& map = AlphaOf(shape.image->sprite);
+  Renderer* renderer = shape.image->GetEngine().GetSubsystem<Renderer>();
+  const AlphaMap& map = AlphaOf(shape.image->sprite, renderer ? renderer->Textures().Generation() : 0);
   const Rect drawn = shape.image->DrawnRect(shape.item.rect, map.w, map.h);
   if (!drawn.Contains(local) || drawn.width <= 0 || drawn.height <= 0) return false;
   if (map.alpha.empty()) return true;

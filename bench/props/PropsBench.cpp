@@ -4,13 +4,16 @@
 //      every prop's frame work), against the same bodies and shapes in a bare Box2D world
 //      stepped the same way; also the same objects with no prop component on them.
 //      Goal: props / raw at most 1.3.
-//   2. Drawn by the UI canvas pass (software renderer, 540 x 960), against raw SDL_RenderCopyF
-//      of the same textures into the same rectangles in the same order. Goal: at most 1.3.
-// Run the release build: build/release/bench/props/bench_props
+//   2. Drawn by the UI canvas pass (software renderer, 540 x 960), against raw SDL copies of the
+//      same textures into the same rectangles at the same rotations, in the same order. Goal:
+//      at most 1.3.
+// Run the release build: build/release/bench/props/bench_props [draw]  (draw: figure 2 only)
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -221,7 +224,11 @@ void BuildPlayfield(engine::Engine& e, bool withProps) {
   coins->SetActive(true);
 }
 
-// The playfield drawn by the canvas pass, against the same quads copied by hand.
+// The playfield drawn by the canvas pass, against the same sprites copied by hand: each texture
+// into its rectangle at its rotation (the drops and coins roll), as a plain SDL program draws
+// them. The earlier baseline, every sprite's screen bounds copied unrotated, is printed too: a
+// rotated copy costs the software renderer about twice an upright one, so that baseline drew
+// less than the frame does.
 void DrawFigure() {
   engine::Engine e;
   engine::RenderOptions o;
@@ -232,21 +239,45 @@ void DrawFigure() {
   BuildPlayfield(e, true);
   e.Step(0.02);
   for (int i = 0; i < 100; ++i) e.Step(0.02);  // let it settle, so both sides draw a still frame
-  // The raw side: every image's texture and screen rectangle as the canvas lays them out.
+  // The raw side: every image's texture, screen rectangle and rotation as the canvas lays them
+  // out (centre and side lengths of the mapped rect, its angle and mirroring).
   struct Quad {
     SDL_Texture* tex;
-    SDL_FRect dst;
+    SDL_FRect dst;     // unrotated, about the centre
+    SDL_FRect bounds;  // screen-aligned bounds (the earlier baseline)
+    double angle;
+    SDL_RendererFlip flip;
   };
   std::vector<Quad> quads;
+  int rotated = 0;
   for (const engine::UiDrawItem& item : engine::BuildUiDrawList(e)) {
     auto* image = dynamic_cast<engine::Image*>(item.graphic);
     if (!image || image->sprite.empty()) continue;
-    const engine::Rect b = engine::ScreenBounds(item.toScreen, image->GetRectTransform().GetRect());
-    quads.push_back({r.Textures().Get(image->sprite).texture, {b.x, b.y, b.width, b.height}});
+    const engine::Rect local = image->GetRectTransform().GetRect();
+    const engine::Affine2D& m = item.toScreen;
+    const engine::Vector2 p0 = m.TransformPoint(local.Min());
+    const engine::Vector2 ex = m.TransformPoint({local.XMax(), local.y}) - p0;
+    const engine::Vector2 ey = m.TransformPoint({local.x, local.YMax()}) - p0;
+    const float w = ex.Magnitude(), h = ey.Magnitude();
+    const engine::Vector2 c = p0 + (ex + ey) * 0.5f;
+    const engine::Rect b = engine::ScreenBounds(m, local);
+    Quad q{r.Textures().Get(image->sprite).texture,
+           {c.x - w * 0.5f, c.y - h * 0.5f, w, h},
+           {b.x, b.y, b.width, b.height},
+           std::atan2(ex.y, ex.x) * engine::kRad2Deg,
+           engine::Vector2::Cross(ex, ey) > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE};
+    if (std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f) {  // upright: copied as it is
+      q.dst = q.bounds;
+      q.angle = 0.0;
+      q.flip = SDL_FLIP_NONE;
+    } else {
+      ++rotated;
+    }
+    quads.push_back(q);
   }
   SDL_Renderer* sdl = r.Sdl();
   const engine::Letterbox vp = engine::Display::Of(e).Fit();
-  auto rawFrame = [&] {
+  auto rawFrame = [&](bool rotate) {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     // The world pass's background, which the engine's frame draws too, as a plain SDL program
@@ -259,7 +290,12 @@ void DrawFigure() {
     for (const Quad& q : quads) {
       SDL_SetTextureColorMod(q.tex, 255, 255, 255);
       SDL_SetTextureAlphaMod(q.tex, 255);
-      SDL_RenderCopyF(sdl, q.tex, nullptr, &q.dst);
+      if (!rotate)
+        SDL_RenderCopyF(sdl, q.tex, nullptr, &q.bounds);
+      else if (q.angle == 0.0 && q.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(sdl, q.tex, nullptr, &q.dst);
+      else
+        SDL_RenderCopyExF(sdl, q.tex, nullptr, &q.dst, q.angle, nullptr, q.flip);
     }
     SDL_RenderFlush(sdl);
   };
@@ -272,11 +308,12 @@ void DrawFigure() {
   auto primitivesFrame = [&] {
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    r.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y}, engine::Color::FromRgba8(49, 77, 121));
-    for (const Quad& q : quads) r.DrawTexture(q.tex, nullptr, q.dst, engine::Color::White());
+    r.FillRect(SDL_FRect{vp.offset.x, vp.offset.y, vp.size.x, vp.size.y},
+               engine::Color::FromRgba8(49, 77, 121));
+    for (const Quad& q : quads) r.DrawTexture(q.tex, nullptr, q.dst, engine::Color::White(), q.angle, q.flip);
     SDL_RenderFlush(sdl);
   };
-  rawFrame();
+  rawFrame(true);
   engineFrame();
   auto median = [](int reps, int samples, auto&& f) {
     std::vector<double> v;
@@ -288,24 +325,32 @@ void DrawFigure() {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  double base = 0, eng = 0, prim = 0;
+  double base = 0, upright = 0, eng = 0, prim = 0;
   for (int round = 0; round < 3; ++round) {  // interleaved so drift hits all alike
-    base += median(5, 7, rawFrame);
+    base += median(5, 7, [&] { rawFrame(true); });
     eng += median(5, 7, engineFrame);
     prim += median(5, 7, primitivesFrame);
+    upright += median(5, 7, [&] { rawFrame(false); });
   }
-  std::printf("props drawing: %zu sprites, software renderer %dx%d\n", quads.size(), int(r.OutputSize().x),
-              int(r.OutputSize().y));
-  std::printf("  raw SDL_RenderCopyF   %8.3f ms/frame\n", base / 3);
+  std::printf("props drawing: %zu sprites (%d rotated), software renderer %dx%d\n", quads.size(), rotated,
+              int(r.OutputSize().x), int(r.OutputSize().y));
+  std::printf("  raw SDL, same sprites %8.3f ms/frame\n", base / 3);
   std::printf("  engine frame (canvas) %8.3f ms/frame\n", eng / 3);
   std::printf("  ratio                 %8.3f  (goal <= 1.3)\n", eng / base);
   std::printf("  renderer primitives   %8.3f ms/frame, ratio %.3f\n", prim / 3, prim / base);
+  std::printf("  raw SDL, bounds upright %6.3f ms/frame (earlier baseline; engine / it %.3f)\n", upright / 3,
+              eng / upright);
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   game::RegisterPropsComponents();
+  // "draw": the drawing figure alone (for profiling the canvas pass).
+  if (argc > 1 && std::string_view(argv[1]) == "draw") {
+    DrawFigure();
+    return 0;
+  }
   double raw = 1e9, bare = 1e9, props = 1e9;
   float rawY = 0, bareY = 0, propsY = 0;
   int shown = 0, bareShown = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Display.h"
+#include "engine/render/MaskCompositor.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureCache.h"
 
@@ -103,6 +104,7 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _op
   SDL_FreeSurface(white);
 
   _textures = std::make_unique<TextureCache>(*this);
+  _masks = std::make_unique<MaskCompositor>(_renderer);
   SyncSize();
   AddPass(0, DrawWorld);
   _hook = _engine.AddHook(FramePhase::Render, [this](Engine&) { RenderFrame(); }).id;
@@ -111,6 +113,7 @@ Renderer::Renderer(Engine& engine, RenderOptions options) : _engine(engine), _op
 Renderer::~Renderer() {
   if (_hook) _engine.RemoveHook(HookId{_hook});
   _textures.reset();
+  _masks.reset();
   if (_white) SDL_DestroyTexture(_white);
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
@@ -172,45 +175,88 @@ void Renderer::Record() {
 
 void Renderer::Replay(const CommandList& list) {
   if (!_renderer) return;
+  _masks->Reset();
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
   SDL_RenderClear(_renderer);
+  SDL_Point o{0, 0};  // inside a mask group: its target's top-left in window pixels
   for (const Command& c : list.commands) {
     switch (c.kind) {
-      case Command::Clip:
-        SDL_RenderSetClipRect(_renderer, &c.src);
+      case Command::MaskBegin:
+        _masks->Begin(c.src);
+        o = _masks->Origin();
         continue;
+      case Command::MaskShape:
+        _masks->ShapeDone();
+        continue;
+      case Command::MaskEnd:
+        if (_masks->End()) ++_drawCalls;
+        o = _masks->Origin();
+        continue;
+      default:
+        break;
+    }
+    if (_masks->Skipping()) continue;
+    SDL_FRect dst = c.dst;
+    dst.x -= float(o.x);
+    dst.y -= float(o.y);
+    switch (c.kind) {
+      case Command::Clip: {
+        SDL_Rect r = c.src;
+        r.x -= o.x;
+        r.y -= o.y;
+        SDL_RenderSetClipRect(_renderer, &r);
+        continue;
+      }
       case Command::NoClip:
         SDL_RenderSetClipRect(_renderer, nullptr);
         continue;
       case Command::Fill:
         SDL_SetRenderDrawColor(_renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(_renderer, &c.dst);
+        // Opaque fills go without blending, as FillRect draws them: the software renderer's
+        // blended fill works pixel by pixel, which for the full-screen background is a large
+        // part of a frame (same pixels either way).
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRectF(_renderer, &dst);
+        if (c.color.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         break;
       case Command::Texture:
         SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
         SDL_SetTextureAlphaMod(c.texture, c.color.a);
         if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE)
-          SDL_RenderCopyF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst);
+          SDL_RenderCopyF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &dst);
         else
-          SDL_RenderCopyExF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &c.dst, c.angle, nullptr,
+          SDL_RenderCopyExF(_renderer, c.texture, c.hasSrc ? &c.src : nullptr, &dst, c.angle, nullptr,
                             SDL_RendererFlip(c.flip));
         break;
       case Command::Custom:
         list.painters[c.firstIndex](_renderer);
         SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
         break;
-      case Command::Geometry:
+      case Command::Geometry: {
         if (c.texture) {
           SDL_SetTextureColorMod(c.texture, 255, 255, 255);
           SDL_SetTextureAlphaMod(c.texture, 255);
         }
-        SDL_RenderGeometry(_renderer, c.texture, list.vertices.data() + c.firstVertex, int(c.vertexCount),
+        const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+        if (o.x != 0 || o.y != 0) {
+          _shifted.assign(v, v + c.vertexCount);
+          for (SDL_Vertex& s : _shifted) {
+            s.position.x -= float(o.x);
+            s.position.y -= float(o.y);
+          }
+          v = _shifted.data();
+        }
+        SDL_RenderGeometry(_renderer, c.texture, v, int(c.vertexCount),
                            c.indexCount ? list.indices.data() + c.firstIndex : nullptr, int(c.indexCount));
+        break;
+      }
+      default:
         break;
     }
     ++_drawCalls;
   }
+  _masks->Reset();
   SDL_RenderSetClipRect(_renderer, nullptr);
 }
 
@@ -392,9 +438,34 @@ void Renderer::SetClip(const std::optional<Rect>& clip) {
   SDL_RenderSetClipRect(_renderer, &r);
 }
 
+void Renderer::BeginMask(const Rect& bounds) {
+  if (!_renderer) return;
+  if (!_recording) {
+    ++_unrecordedShapes;
+    return;
+  }
+  SDL_Rect r{int(std::floor(bounds.x)), int(std::floor(bounds.y)), 0, 0};
+  r.w = std::max(0, int(std::ceil(bounds.XMax())) - r.x);
+  r.h = std::max(0, int(std::ceil(bounds.YMax())) - r.y);
+  Record(Command::MaskBegin).src = r;
+}
+
+void Renderer::MaskShapeDone() {
+  if (!_renderer) return;
+  if (!_recording) {
+    _unrecordedShapes = std::max(0, _unrecordedShapes - 1);
+    return;
+  }
+  Record(Command::MaskShape);
+}
+
+void Renderer::EndMask() {
+  if (_renderer && _recording) Record(Command::MaskEnd);
+}
+
 void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, Color tint,
                            double angle, SDL_RendererFlip flip) {
-  if (!_renderer || !texture) return;
+  if (!_renderer || !texture || _unrecordedShapes > 0) return;
   SDL_Color c = ToSdl(tint);
   if (c.a == 0) return;
   // A solid shape (the white texture, upright) is a filled rectangle. Stretching the 4 x 4
@@ -435,7 +506,7 @@ void Renderer::DrawTexture(SDL_Texture* texture, const SDL_Rect* src, const SDL_
 }
 
 void Renderer::FillRect(const SDL_FRect& rect, Color color) {
-  if (!_renderer) return;
+  if (!_renderer || _unrecordedShapes > 0) return;
   SDL_Color c = ToSdl(color);
   if (_recording) {
     Command& cmd = Record(Command::Fill);
@@ -454,7 +525,7 @@ void Renderer::FillRect(const SDL_FRect& rect, Color color) {
 
 void Renderer::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
                             int indexCount) {
-  if (!_renderer || count <= 0) return;
+  if (!_renderer || count <= 0 || _unrecordedShapes > 0) return;
   if (_recording) {
     Command& cmd = Record(Command::Geometry);
     cmd.texture = texture;

@@ -29,6 +29,7 @@
 
 namespace engine {
 
+class MaskCompositor;
 class TextureCache;
 
 struct RenderOptions {
@@ -112,6 +113,13 @@ class Renderer : public Subsystem {
   // stands for everything the painting shows: a frame whose keys (and other commands) equal
   // the frame on screen is not drawn again. The function runs when the frame is drawn.
   void DrawCustom(uint64_t key, std::function<void(SDL_Renderer*)> paint);
+  // Mask groups: what is drawn between MaskShapeDone and EndMask shows only where the shape
+  // drawn between BeginMask and MaskShapeDone has a non-zero alpha, within `bounds` (window
+  // pixels). Groups nest. They work in the passes (recorded frames); outside them the shape is
+  // not drawn and the content is drawn unmasked.
+  void BeginMask(const Rect& bounds);
+  void MaskShapeDone();
+  void EndMask();
   // A 4 x 4 opaque white texture for solid shapes drawn through the texture paths.
   SDL_Texture* WhiteTexture() const { return _white; }
   // Converts to the native format and uploads; nullptr (and logs) on failure. Alpha blended.
@@ -134,12 +142,12 @@ class Renderer : public Subsystem {
   };
   // One recorded primitive; compared bytewise, so every instance is zero-filled first.
   struct Command {
-    enum Kind : uint8_t { Clip, NoClip, Texture, Fill, Geometry, Custom } kind;
+    enum Kind : uint8_t { Clip, NoClip, Texture, Fill, Geometry, Custom, MaskBegin, MaskShape, MaskEnd } kind;
     uint8_t flip;
     bool hasSrc;
     SDL_Color color;
     SDL_Texture* texture;
-    SDL_Rect src;  // also the clip rectangle
+    SDL_Rect src;  // also the clip rectangle and a mask's bounds
     SDL_FRect dst;
     double angle;
     uint32_t firstVertex, vertexCount, firstIndex, indexCount;
@@ -167,6 +175,9 @@ class Renderer : public Subsystem {
   SDL_Texture* _white = nullptr;
   uint32_t _textureFormat = SDL_PIXELFORMAT_ARGB8888;
   std::unique_ptr<TextureCache> _textures;
+  std::unique_ptr<MaskCompositor> _masks;
+  std::vector<SDL_Vertex> _shifted;  // geometry moved into a mask's target
+  int _unrecordedShapes = 0;         // outside a pass: inside a shape, which is not drawn
   std::vector<PassEntry> _passes;
   std::function<void()> _presentListener;
   uint64_t _nextPass = 1;

@@ -13,6 +13,10 @@ std::filesystem::path& RootStorage() {
   static std::filesystem::path root = ContentFolder::Locate();
   return root;
 }
+uint64_t NextGeneration() {
+  static uint64_t next = 0;
+  return ++next;
+}
 }  // namespace
 
 const std::filesystem::path& ContentRoot() {
@@ -27,7 +31,7 @@ std::filesystem::path ResolveContentPath(std::string_view path) {
   return p.is_absolute() ? p : ContentRoot() / p;
 }
 
-TextureCache::TextureCache(Renderer& renderer) : _renderer(renderer) {
+TextureCache::TextureCache(Renderer& renderer) : _renderer(renderer), _generation(NextGeneration()) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, 0xffff00ffu);
   _magenta = _renderer.CreateTexture(s);
@@ -43,6 +47,7 @@ void TextureCache::Clear() {
   for (auto& [key, sprite] : _sprites)
     if (!sprite->placeholder && sprite->texture) SDL_DestroyTexture(sprite->texture);
   _sprites.clear();
+  _generation = NextGeneration();
 }
 
 const SpriteAsset& TextureCache::Get(std::string_view path) {

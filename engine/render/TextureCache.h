@@ -4,6 +4,7 @@
 // and is served as a magenta placeholder from then on, so the game keeps running and the hole
 // is visible on screen.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,12 +44,16 @@ class TextureCache {
   // Files decoded so far (placeholders included), for tests and benchmarks.
   size_t LoadCount() const { return _loads; }
   void Clear();
+  // Changes on Clear() and differs between caches, so a sprite kept beside the generation it was
+  // got in is still valid while the two match.
+  uint64_t Generation() const { return _generation; }
 
  private:
   Renderer& _renderer;
   std::unordered_map<std::string, std::unique_ptr<SpriteAsset>> _sprites;
   SDL_Texture* _magenta = nullptr;
   size_t _loads = 0;
+  uint64_t _generation = 0;
 };
 
 }  // namespace engine

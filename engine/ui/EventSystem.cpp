@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ImageMask.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDrawList.h"
@@ -98,6 +99,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
     Graphic* g = item.graphic;
     if (!g->raycastTarget || !item.blocksRaycasts) continue;
     if (item.clipped && !item.clip.Contains(screen)) continue;
+    if (item.shape && !ShapeContains(*item.shape, screen)) continue;
     if (std::fabs(item.toScreen.Determinant()) < 1e-9f) continue;  // scaled to nothing
     Vector2 local = item.toScreen.Inverse().TransformPoint(screen);
     if (!g->HitTest(local)) continue;

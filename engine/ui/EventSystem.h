@@ -12,7 +12,7 @@
 // gesture recogniser deciding whether a touch belongs to the UI: a screen point in window
 // pixels (y down) -> the UI graphics under it, topmost first. A graphic counts when it is
 // enabled, active, raycastTarget is on, no CanvasGroup above has blocksRaycasts off, and the
-// point is inside every RectMask above it.
+// point is inside every RectMask above it and the shape of every ImageMask above it.
 //
 // Runs in the InputEvents phase; one per Engine (Install creates it).
 

@@ -5,6 +5,8 @@
 // The colour drawn is color x the state tint a Selectable sets (hover, press, disabled) x the
 // alpha of every CanvasGroup above.
 
+#include <memory>
+
 #include <SDL.h>
 
 #include "engine/core/Component.h"
@@ -16,18 +18,33 @@ template <class T>
 class TypeBuilder;
 
 class Canvas;
+class Image;
+class ImageMask;
 class Renderer;
 class RectTransform;
+struct UiShapeMask;
 
 // One graphic as the canvas pass sees it this frame.
 struct UiDrawItem {
   class Graphic* graphic = nullptr;
   const Canvas* canvas = nullptr;
   Affine2D toScreen;           // the graphic's local space -> window pixels
+  Rect rect;                   // the object's rect in its local space, as laid out
   float alpha = 1.0f;          // product of the CanvasGroups above
   bool clipped = false;        // a RectMask above: only `clip` is visible
   Rect clip;                   // window pixels
   bool blocksRaycasts = true;  // no CanvasGroup above turns raycasts off
+  // The innermost ImageMask above (null: none): only its image's shape is visible.
+  std::shared_ptr<const UiShapeMask> shape;
+};
+
+// An ImageMask as the graphics below it see it: the mask's Image as it is drawn (the shape),
+// and the mask above this one.
+struct UiShapeMask {
+  const ImageMask* mask = nullptr;
+  Image* image = nullptr;
+  UiDrawItem item;  // where and how the image is drawn
+  std::shared_ptr<const UiShapeMask> outer;
 };
 
 class Graphic : public Component {

@@ -22,27 +22,51 @@ Vector2 Image::PreferredSize() const {
   return Graphic::PreferredSize();
 }
 
+const SpriteAsset* Image::AssetFor(Renderer& renderer) const {
+  if (sprite.empty() || !renderer.IsOpen()) return nullptr;
+  TextureCache& cache = renderer.Textures();
+  if (!_asset || _assetRenderer != &renderer || _assetGeneration != cache.Generation() ||
+      _assetSprite != sprite) {
+    _asset = &cache.Get(sprite);
+    _assetSprite = sprite;
+    _assetRenderer = &renderer;
+    _assetGeneration = cache.Generation();
+  }
+  return _asset;
+}
+
+engine::Rect Image::DrawnRect(const engine::Rect& local, int texW, int texH) const {
+  if (!preserveAspect || texW <= 0 || texH <= 0 || local.height <= 0) return local;
+  float aspect = float(texW) / float(texH);
+  if (local.width / local.height > aspect) {
+    float w = local.height * aspect;
+    return {local.x + (local.width - w) * 0.5f, local.y, w, local.height};
+  }
+  float h = local.width / aspect;
+  return {local.x, local.y + (local.height - h) * 0.5f, local.width, h};
+}
+
 void Image::Draw(Renderer& renderer, const UiDrawItem& item) {
-  engine::Rect local = GetRectTransform().GetRect();
-  Color tint = DrawColor(item);
+  DrawAs(renderer, item, false);
+}
+
+void Image::DrawShape(Renderer& renderer, const UiDrawItem& item) {
+  DrawAs(renderer, item, true);
+}
+
+void Image::DrawAs(Renderer& renderer, const UiDrawItem& item, bool shape) {
+  engine::Rect local = item.rect;
+  Color tint = shape ? Color::White() : DrawColor(item);
   SDL_Texture* texture = renderer.WhiteTexture();
   int texW = 4, texH = 4;
-  if (const SpriteAsset* a = Asset()) {
+  if (const SpriteAsset* a = AssetFor(renderer)) {
     texture = a->texture;
     texW = a->width;
     texH = a->height;
     if (a->placeholder)
-      tint = Color::White().WithAlpha(item.alpha);
-    else if (preserveAspect && texW > 0 && texH > 0) {
-      float aspect = float(texW) / float(texH);
-      if (local.width / local.height > aspect) {
-        float w = local.height * aspect;
-        local = {local.x + (local.width - w) * 0.5f, local.y, w, local.height};
-      } else {
-        float h = local.width / aspect;
-        local = {local.x, local.y + (local.height - h) * 0.5f, local.width, h};
-      }
-    }
+      tint = Color::White().WithAlpha(shape ? 1.0f : item.alpha);
+    else
+      local = DrawnRect(local, texW, texH);
   }
   if (tint.a <= 0.0f || local.width <= 0 || local.height <= 0) return;
   ApplyClip(renderer, item);

@@ -3,6 +3,7 @@
 // colour, stretched over the object's rect. Filled images show fillAmount of themselves,
 // cut horizontally, vertically or as a clockwise/anticlockwise sector.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -29,17 +30,31 @@ class Image : public Graphic {
   bool preserveAspect = false;
 
   void Draw(Renderer& renderer, const UiDrawItem& item) override;
+  // Draws the image's shape for an ImageMask: as Draw does, but opaque white, whatever the
+  // colour and fades, so only the sprite's own alpha counts.
+  void DrawShape(Renderer& renderer, const UiDrawItem& item);
   // The sprite's own size once it has been loaded, else the rect size.
   Vector2 PreferredSize() const override;
   // The loaded sprite, or null without a renderer or sprite.
   const SpriteAsset* Asset() const;
+  // The part of `rect` the sprite covers (all of it unless preserveAspect narrows it).
+  engine::Rect DrawnRect(const engine::Rect& rect, int texW, int texH) const;
 
   static void Register(TypeBuilder<Image>& t);
   std::string TypeName() const override { return "Image"; }
 
  private:
+  // The sprite for `renderer`, kept while the sprite path and the renderer's texture cache are
+  // the same (a path lookup per draw costs more than the draw's own work).
+  const SpriteAsset* AssetFor(Renderer& renderer) const;
+  void DrawAs(Renderer& renderer, const UiDrawItem& item, bool shape);
   void DrawRadial(Renderer& renderer, SDL_Texture* texture, const Rect& local, const Affine2D& m,
                   Color tint) const;
+
+  mutable const SpriteAsset* _asset = nullptr;
+  mutable std::string _assetSprite;
+  mutable const Renderer* _assetRenderer = nullptr;
+  mutable uint64_t _assetGeneration = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/RectTransform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace {
 
 bool Ignored(const GameObject& go) {
   if (!go.ActiveSelf()) return true;
-  auto* e = go.GetComponent<LayoutElement>();
+  auto* e = UiPartsOf(go).layoutElement;
   return e && e->Enabled() && e->ignoreLayout;
 }
 
@@ -27,7 +28,7 @@ Vector2 AlignmentFactor(TextAnchor a) {
 void FitBottomUp(GameObject& go) {
   for (const auto& child : go.Children())
     if (child->ActiveSelf()) FitBottomUp(*child);
-  auto* fitter = go.GetComponent<ContentSizeFitter>();
+  auto* fitter = UiPartsOf(go).fitter;
   RectTransform* rt = go.GetRectTransform();
   if (!fitter || !fitter->Enabled() || !rt) return;
   Vector2 pref = LayoutPreferredSize(go);
@@ -37,7 +38,7 @@ void FitBottomUp(GameObject& go) {
 
 void ArrangeTopDown(GameObject& go) {
   if (!go.ActiveInHierarchy()) return;
-  for (auto* g : go.GetComponents<LayoutGroup>())
+  for (auto* g : UiPartsOf(go).layoutGroups)
     if (g->Enabled()) g->Arrange();
   for (const auto& child : go.Children()) ArrangeTopDown(*child);
 }
@@ -47,14 +48,15 @@ void ArrangeTopDown(GameObject& go) {
 Vector2 LayoutPreferredSize(const GameObject& go) {
   Vector2 size;
   bool haveSize = false;
-  for (auto* g : go.GetComponents<LayoutGroup>()) {
+  const UiParts& parts = UiPartsOf(go);
+  for (auto* g : parts.layoutGroups) {
     if (!g->Enabled()) continue;
     size = g->PreferredSize();
     haveSize = true;
     break;
   }
   if (!haveSize) {
-    for (auto* g : go.GetComponents<Graphic>()) {
+    for (auto* g : parts.graphics) {
       if (!g->Enabled()) continue;
       size = g->PreferredSize();
       haveSize = true;
@@ -63,7 +65,7 @@ Vector2 LayoutPreferredSize(const GameObject& go) {
   }
   if (!haveSize)
     if (RectTransform* rt = go.GetRectTransform()) size = rt->Size();
-  if (auto* e = go.GetComponent<LayoutElement>(); e && e->Enabled()) {
+  if (auto* e = parts.layoutElement; e && e->Enabled()) {
     if (e->preferredWidth >= 0) size.x = e->preferredWidth;
     if (e->preferredHeight >= 0) size.y = e->preferredHeight;
   }
@@ -198,12 +200,22 @@ void LayoutSubtree(GameObject& root) {
   FitBottomUp(root);
 }
 
-void LayoutCanvases(Engine& engine) {
-  for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
-    if (!c->IsRootCanvas()) continue;
+namespace {
+// Root canvases (no canvas above, enabled or not) of active objects, in scene order.
+void LayoutRootCanvases(GameObject& go) {
+  if (!go.ActiveInHierarchy()) return;
+  if (Canvas* c = UiPartsOf(go).canvas) {
     c->FitToReference();
-    LayoutSubtree(c->GetGameObject());
+    LayoutSubtree(go);
+    return;
   }
+  for (const auto& child : go.Children()) LayoutRootCanvases(*child);
+}
+}  // namespace
+
+void LayoutCanvases(Engine& engine) {
+  for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
+    for (const auto& root : scene->Roots()) LayoutRootCanvases(*root);
 }
 
 }  // namespace engine

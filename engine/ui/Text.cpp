@@ -133,7 +133,7 @@ Vector2 Text::PreferredSize() const {
 }
 
 void Text::Draw(Renderer& renderer, const UiDrawItem& item) {
-  engine::Rect local = GetRectTransform().GetRect();
+  engine::Rect local = item.rect;
   const Affine2D& m = item.toScreen;
   // Pixels per local unit along x: the canvas scale times any scale of the object and above.
   float drawnScale = std::sqrt(m.a * m.a + m.b * m.b);

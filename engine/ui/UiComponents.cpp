@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ImageMask.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectMask.h"
@@ -45,6 +46,10 @@ void CanvasGroup::Register(TypeBuilder<CanvasGroup>& t) {
 }
 
 void RectMask::Register(TypeBuilder<RectMask>&) {}
+
+void ImageMask::Register(TypeBuilder<ImageMask>& t) {
+  t.Base<RectMask>();
+}
 
 void Graphic::Register(TypeBuilder<Graphic>& t) {
   t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
@@ -209,6 +214,7 @@ void RegisterUiComponents() {
   RegisterType<Canvas>("Canvas");
   RegisterType<CanvasGroup>("CanvasGroup");
   RegisterType<RectMask>("RectMask");
+  RegisterType<ImageMask>("ImageMask");
   RegisterType<Graphic>("Graphic");
   RegisterType<Image>("Image");
   RegisterType<Text>("Text");

@@ -1,33 +1,70 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
 namespace {
-struct UiPassInstalled : Subsystem {};
+
+struct UiPassInstalled : Subsystem {
+  // Set by the layout at the start of the Render phase and cleared at its end: the canvas pass
+  // drawn in between needs no layout of its own. A draw outside the phase (a screenshot after
+  // code changed the UI) lays out first.
+  bool laidOut = false;
+};
+
+void ReportOnce(const Graphic& graphic, const std::exception& e) {
+  static std::unordered_set<std::string> reported;
+  if (reported.insert(graphic.GetGameObject().Path()).second) Log::Error(std::string("UI draw: ") + e.what());
+}
+
+// Opens a mask group for an ImageMask: its image drawn as the group's shape.
+void BeginShape(Renderer& renderer, const UiShapeMask& shape) {
+  renderer.BeginMask(ScreenBounds(shape.item.toScreen, shape.item.rect));
+  try {
+    shape.image->DrawShape(renderer, shape.item);
+  } catch (const std::exception& e) {
+    ReportOnce(*shape.image, e);
+  }
+  renderer.MaskShapeDone();
+}
+
 }  // namespace
 
 void DrawCanvases(Renderer& renderer) {
   Engine& engine = renderer.GetEngine();
-  LayoutCanvases(engine);
-  static std::unordered_set<std::string> reported;
+  auto* ui = engine.GetSubsystem<UiPassInstalled>();
+  if (!ui || !ui->laidOut) LayoutCanvases(engine);
+  std::vector<const UiShapeMask*> open, chain;  // image masks, outermost first
   for (const UiDrawItem& item : BuildUiDrawList(engine)) {
+    chain.clear();
+    for (const UiShapeMask* s = item.shape.get(); s; s = s->outer.get()) chain.push_back(s);
+    std::reverse(chain.begin(), chain.end());
+    size_t common = 0;
+    while (common < open.size() && common < chain.size() && open[common] == chain[common]) ++common;
+    for (; open.size() > common; open.pop_back()) renderer.EndMask();
+    for (size_t i = common; i < chain.size(); ++i) {
+      BeginShape(renderer, *chain[i]);
+      open.push_back(chain[i]);
+    }
     try {
       item.graphic->Draw(renderer, item);
     } catch (const std::exception& e) {
-      if (reported.insert(item.graphic->GetGameObject().Path()).second)
-        Log::Error(std::string("UI draw: ") + e.what());
+      ReportOnce(*item.graphic, e);
     }
   }
+  for (; !open.empty(); open.pop_back()) renderer.EndMask();
   renderer.SetClip(std::nullopt);
 }
 
@@ -38,7 +75,18 @@ void InstallUi(Engine& engine) {
   // Layout every frame before drawing, also when nothing is drawn (headless runs), so rects
   // that game code and raycasts read are the laid-out ones.
   engine.AddHook(
-      FramePhase::Render, [](Engine& e) { LayoutCanvases(e); }, -10);
+      FramePhase::Render,
+      [](Engine& e) {
+        LayoutCanvases(e);
+        if (auto* ui = e.GetSubsystem<UiPassInstalled>()) ui->laidOut = true;
+      },
+      -10);
+  engine.AddHook(
+      FramePhase::Render,
+      [](Engine& e) {
+        if (auto* ui = e.GetSubsystem<UiPassInstalled>()) ui->laidOut = false;
+      },
+      1000);
   if (Renderer* r = engine.GetSubsystem<Renderer>()) r->AddPass(100, DrawCanvases);
 }
 

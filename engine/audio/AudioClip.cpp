@@ -1,11 +1,11 @@
 #include "engine/audio/AudioClip.h"
 
-#include <SDL2/SDL_mixer.h>
-
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <vector>
+
+#include "engine/audio/MixerLibrary.h"
 
 namespace engine {
 
@@ -13,13 +13,17 @@ AudioClip::AudioClip(std::string name, std::string path, double lengthSeconds, M
     : _name(std::move(name)), _path(std::move(path)), _length(lengthSeconds), _chunk(chunk) {}
 
 AudioClip::~AudioClip() {
-  if (_chunk) Mix_FreeChunk(_chunk);
+  if (_chunk) Mixer()->FreeChunk(_chunk);  // a chunk exists only once the mixer was opened
 }
 
 namespace {
 
-uint32_t U32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t U32(const unsigned char* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t U16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 double WavLength(const std::vector<unsigned char>& d) {
   if (d.size() < 12 || std::memcmp(d.data(), "RIFF", 4) != 0 || std::memcmp(d.data() + 8, "WAVE", 4) != 0)

@@ -1,5 +1,6 @@
 # Installation layout and the Debian package (CPack):
 #   cmake --build build/release --target package   ->  build/release/trickpuzzle_<version>_<arch>.deb
+#   cmake --preset package && cmake --build --preset package   (the same without tests and benchmarks)
 # The game installs as bin/trickpuzzle and finds its content in share/trickpuzzle/content beside
 # it; the services' units are installed disabled.
 include_guard(GLOBAL)

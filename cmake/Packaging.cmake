@@ -1,5 +1,6 @@
 # Installation layout and the Debian package (CPack):
 #   cmake --build build/release --target package   ->  build/release/trickpuzzle_<version>_<arch>.deb
+#   cmake --preset package && cmake --build --preset package   (the same without tests and benchmarks)
 # The game installs as bin/trickpuzzle and finds its content in share/trickpuzzle/content beside
 # it; the services' units are installed disabled.
 include_guard(GLOBAL)
@@ -73,7 +74,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Fonts are read from the system's Noto folders at run time.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-ui-core")
+# Fonts are read from the system's Noto folders at run time; the HTTP library and the sound
+# mixer are opened at run time too (engine/net, engine/audio), so shlibdeps cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-core, fonts-noto-cjk, fonts-noto-ui-core, libcurl4, libsdl2-mixer-2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -33,6 +33,7 @@
 #include "engine/input/DeviceSensors.h"
 #include "engine/input/GestureSystem.h"
 #include "engine/input/InputComponents.h"
+#include "engine/net/HttpClient.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/FramePacing.h"
@@ -64,6 +65,20 @@ void OnSignal(int) { g_stop = true; }
 
 constexpr int kExitUsage = 2;
 
+// Release builds leave out the debug lines (every sprite and font loaded, the SDKs' details).
+#ifdef NDEBUG
+constexpr const char* kDefaultLogLevel = "info";
+#else
+constexpr const char* kDefaultLogLevel = "debug";
+#endif
+
+std::optional<engine::LogLevel> ParseLogLevel(const std::string& text) {
+  for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning,
+                     engine::LogLevel::Error})
+    if (text == engine::LogLevelName(level)) return level;
+  return std::nullopt;
+}
+
 void DeclareFlags(engine::CommandLine& cli) {
   cli.AddFlag("headless", "run without a window, at a fixed dt")
       .AddOption("frames", "N", "number of frames to run, then exit (required with --headless)")
@@ -72,6 +87,7 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("data-dir", "DIR", "persistent data folder (preferences, saved files)")
       .AddOption("scene", "NAME", "scene to start in: main, gallery, sandbox, demo, props")
       .AddOption("log-file", "FILE", "also append the log to FILE")
+      .AddOption("log-level", "LEVEL", "lowest level logged: debug, info, warning or error", kDefaultLogLevel)
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")
       .AddOption("screenshot-every", "N DIR", "write DIR/frame_NNNNNN.png every N frames")
       .AddOption("replay", "FILE", "play the input script FILE against --level N (with --headless)")
@@ -205,6 +221,9 @@ int main(int argc, char** argv) {
   }
   engine::Random::Seed(seed);
 
+  const auto logLevel = ParseLogLevel(cli.Get("log-level"));
+  if (!logLevel) return UsageError(cli, "--log-level must be debug, info, warning or error");
+  engine::Log::SetMinLevel(*logLevel);
   if (cli.Has("log-file") && !engine::Log::SetFile(cli.Get("log-file")))
     engine::Log::Error("Cannot open the log file " + cli.Get("log-file"));
 
@@ -308,6 +327,15 @@ int main(int argc, char** argv) {
     RunWindowed(engine, renderer, frames, poll);
     return FinishWatch(renderer, cli);
   }
+  // Requests made while the scene loads (the server time, the SDKs' first calls) go out once the
+  // first frame is on screen: opening the HTTP library and its thirty-odd dependencies would
+  // otherwise delay that frame.
+  engine::HttpClient::SetHeld(true);
+  engine::HookId releaseRequests;
+  releaseRequests = engine.AddHook(engine::FramePhase::EndOfFrame, [&releaseRequests](engine::Engine& e) {
+    engine::HttpClient::SetHeld(false);
+    e.RemoveHook(releaseRequests);
+  });
   // The ads-and-analytics facade comes up before the game scene, whose ad service uses it; it
   // survives scene loads.
   engine.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();

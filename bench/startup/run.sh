@@ -2,7 +2,8 @@
 # Start-up time and memory of the game beside a minimal SDL program showing the same first frame.
 #   bench/startup/run.sh [RUNS]   (default 5; BUILD=build/release; GAME=another game binary to compare)
 # Each mode first runs the game once to list the fonts and sprites its first frame loads, then
-# runs both programs RUNS times, alternating, and prints the medians and the time ratio (goal <= 3).
+# runs both programs RUNS times, alternating, and prints the medians and the ratios of time and of
+# resident memory (goals <= 1.5 and <= 1.3).
 # In the same rounds it also runs the game on a temporary copy of content/ whose level folder holds
 # only level01-level08 (the text tables unchanged), and prints the full game's time and memory over
 # that one's (goal <= 1.1 both): levels are read only when played, so their number must not show.
@@ -36,7 +37,7 @@ run_mode() {
   local dir=$WORK/$name
   mkdir -p "$dir/data"
   # The game's own log of its first frame is the baseline's asset list.
-  "$GAME" $flags --profile-startup --data-dir "$dir/data" 2>"$dir/list.log" >/dev/null
+  "$GAME" $flags --profile-startup --log-level debug --data-dir "$dir/data" 2>"$dir/list.log" >/dev/null
   grep -E 'Sprite loaded: |Font opened: ' "$dir/list.log" >"$dir/assets.txt" || true
   local sprites fonts
   sprites=$(grep -c 'Sprite loaded: ' "$dir/assets.txt" || true)
@@ -63,7 +64,8 @@ run_mode() {
     printf "  %-10s %7.1f ms %10.1f MiB\n", "game", gt, gm
     printf "  %-10s %7.1f ms %10.1f MiB\n", "baseline", bt, bm
     printf "  %-10s %7.1f ms %10.1f MiB\n", fl " levels", ft, fm
-    printf "  time ratio %.2f (goal <= 3: %s), memory ratio %.2f\n", gt / bt, (gt <= 3 * bt) ? "met" : "NOT met", gm / bm
+    printf "  time ratio %.2f (goal <= 1.5: %s), memory ratio %.2f (goal <= 1.3: %s)\n", gt / bt,
+      (gt <= 1.5 * bt) ? "met" : "NOT met", gm / bm, (gm <= 1.3 * bm) ? "met" : "NOT met"
     printf "  %d levels over %d: time ratio %.2f, memory ratio %.2f (goal <= 1.1 both: %s)\n", al, fl, gt / ft, gm / fm,
       (gt <= 1.1 * ft && gm <= 1.1 * fm) ? "met" : "NOT met"
   }'

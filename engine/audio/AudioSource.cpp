@@ -1,11 +1,10 @@
 #include "engine/audio/AudioSource.h"
 
-#include <SDL2/SDL_mixer.h>
-
 #include <cmath>
 
 #include "engine/audio/AudioComponents.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/TypeBuilder.h"
 
@@ -20,7 +19,9 @@ void AudioSource::OnEnable() {
   if (playOnAwake && !_playing) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 
 void AudioSource::OnDestroy() {
   Stop();
@@ -47,12 +48,16 @@ void AudioSource::Play() {
   _paused = false;
   _position = 0.0;
   _startedFrame = GetEngine().GetTime().FrameCount();
+  StartChannel(audio);
+}
+
+void AudioSource::StartChannel(AudioSystem& audio) {
   _channel = audio.TakeChannel(*this);
-  Mix_Chunk* chunk = _channel >= 0 ? audio.ChunkOf(*c) : nullptr;
-  if (chunk) {
-    Mix_PlayChannel(_channel, chunk, loop ? -1 : 0);
-    ApplyVolume();
-  }
+  Mix_Chunk* chunk = _channel >= 0 && _clip ? audio.ChunkOf(*_clip) : nullptr;
+  if (!chunk) return;
+  Mixer()->PlayChannel(_channel, chunk, loop ? -1 : 0);
+  if (_paused) Mixer()->Pause(_channel);
+  ApplyVolume();
 }
 
 void AudioSource::Stop() {
@@ -67,16 +72,18 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
   if (!_playing || _paused) return;
   _paused = true;
-  if (_channel >= 0) Mix_Pause(_channel);
+  if (_channel >= 0) Mixer()->Pause(_channel);
 }
 
 void AudioSource::UnPause() {
   if (!_playing || !_paused) return;
   _paused = false;
-  if (_channel >= 0) Mix_Resume(_channel);
+  if (_channel >= 0) Mixer()->Resume(_channel);
 }
 
-bool AudioSource::IsPlaying() const { return _playing && !_paused; }
+bool AudioSource::IsPlaying() const {
+  return _playing && !_paused;
+}
 
 void AudioSource::SetVolume(float v) {
   volume = v;
@@ -86,7 +93,7 @@ void AudioSource::SetVolume(float v) {
 void AudioSource::ApplyVolume() {
   if (_channel < 0) return;
   const float v = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  Mix_Volume(_channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+  Mixer()->Volume(_channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 void AudioSource::Advance(double dt) {
@@ -118,6 +125,8 @@ void AudioSource::Register(TypeBuilder<AudioSource>& t) {
       .Method("SetVolume", &AudioSource::SetVolume);
 }
 
-void RegisterAudioComponents() { RegisterType<AudioSource>("AudioSource"); }
+void RegisterAudioComponents() {
+  RegisterType<AudioSource>("AudioSource");
+}
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 namespace engine {
 
 class AudioClip;
+class AudioSystem;
 template <class T>
 class TypeBuilder;
 
@@ -46,6 +47,8 @@ class AudioSource : public Component {
  private:
   friend class AudioSystem;
   void Advance(double dt);
+  // Takes a channel and starts the clip on it (nothing while the audio is silent).
+  void StartChannel(AudioSystem& audio);
   void ApplyVolume();
 
   const AudioClip* _clip = nullptr;

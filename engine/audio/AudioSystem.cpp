@@ -1,36 +1,29 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
-
 #include <algorithm>
 #include <filesystem>
 
+#include <SDL2/SDL.h>
+
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/scene/ContentLibrary.h"
 
 namespace engine {
 
 AudioSystem::AudioSystem(Engine& engine) : _engine(engine) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
-      _mixerOpen = true;
-      Mix_AllocateChannels(kChannels);
-    } else {
-      Log::Warning(std::string("Audio: no mixer (") + Mix_GetError() + "); sounds are silent");
-    }
-  } else {
-    Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds are silent");
-  }
-  const char* driver = SDL_GetCurrentAudioDriver();
-  _silent = !_mixerOpen || (driver && std::string(driver) == "dummy");
   _channelOwner.assign(kChannels, nullptr);
   // Sources advance after the frame's game code, so a sound started this frame starts counting
-  // from the next.
-  _hook = engine.AddHook(FramePhase::EndOfFrame,
-                         [this](Engine& e) { Advance(e.GetTime().UnscaledDeltaTime()); });
+  // from the next. The device opens here, after the frame was presented.
+  _hook = engine.AddHook(FramePhase::EndOfFrame, [this](Engine& e) {
+    Advance(e.GetTime().UnscaledDeltaTime());
+    if (!_deviceTried && !_forcedSilent) {
+      OpenDevice(false);
+      _silent = !_mixerOpen || _dummyDriver;
+      StartPlayingSources();
+    }
+  });
 }
 
 AudioSystem::~AudioSystem() {
@@ -38,10 +31,46 @@ AudioSystem::~AudioSystem() {
   for (AudioSource* s : _sources) s->_clip = nullptr;
   _clips.clear();  // frees the chunks before the mixer closes
   if (_mixerOpen) {
-    Mix_CloseAudio();
-    Mix_Quit();
+    Mixer()->CloseAudio();
+    Mixer()->Quit();
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (_audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioSystem::OpenDevice(bool mixerOnDummy) {
+  _deviceTried = true;
+  if (!_audioInit) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("Audio: no audio device (") + SDL_GetError() + "); sounds are silent");
+      return;
+    }
+    _audioInit = true;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    _dummyDriver = driver && std::string(driver) == "dummy";
+  }
+  if (_mixerOpen || (_dummyDriver && !mixerOnDummy)) return;
+  const MixerApi* mixer = Mixer();
+  if (!mixer) return;  // logged
+  mixer->Init(MIX_INIT_OGG);
+  if (mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+    _mixerOpen = true;
+    mixer->AllocateChannels(kChannels);
+  } else {
+    Log::Warning(std::string("Audio: no mixer (") + Mix_GetError() + "); sounds are silent");
+  }
+}
+
+void AudioSystem::SetSilent(bool silent) {
+  _forcedSilent = silent;
+  if (!silent) OpenDevice(true);
+  _silent = silent || !_mixerOpen;
+  if (!_silent) StartPlayingSources();
+}
+
+void AudioSystem::StartPlayingSources() {
+  if (_silent) return;
+  for (AudioSource* s : std::vector<AudioSource*>(_sources))
+    if (s->_playing && s->_channel < 0) s->StartChannel(*this);
 }
 
 AudioSystem& AudioSystem::Of(Engine& engine) {
@@ -74,18 +103,18 @@ const AudioClip* AudioSystem::Load(const std::string& name) {
   // cost start-up time: the music alone is megabytes of samples. The length comes from the header.
   const bool decode = _mixerOpen && !_silent;
   if (decode) {
-    chunk = Mix_LoadWAV(path.string().c_str());
+    chunk = Mixer()->LoadWAV(path.string().c_str());
     if (chunk) {
       int freq = 0, channels = 0;
       Uint16 format = 0;
-      Mix_QuerySpec(&freq, &format, &channels);
+      Mixer()->QuerySpec(&freq, &format, &channels);
       const int bytes = SDL_AUDIO_BITSIZE(format) / 8;
       if (freq > 0 && channels > 0 && bytes > 0) length = double(chunk->alen) / (freq * channels * bytes);
     }
   }
   if (length < 0.0 || (decode && !chunk)) {
     Log::Error("Audio: " + path.string() + ": cannot be decoded (expected Ogg Vorbis or WAV)");
-    if (chunk) Mix_FreeChunk(chunk);
+    if (chunk) Mixer()->FreeChunk(chunk);
     _failed.push_back(name);
     return nullptr;
   }
@@ -99,7 +128,7 @@ Mix_Chunk* AudioSystem::ChunkOf(const AudioClip& clip) {
   if (clip.Chunk() || !_mixerOpen) return clip.Chunk();
   auto it = _clips.find(clip.Name());
   if (it == _clips.end() || it->second.get() != &clip) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.Path().c_str());
+  Mix_Chunk* chunk = Mixer()->LoadWAV(clip.Path().c_str());
   if (!chunk) {
     Log::Error("Audio: " + clip.Path() + ": cannot be decoded (expected Ogg Vorbis or WAV)");
     return nullptr;
@@ -108,7 +137,9 @@ Mix_Chunk* AudioSystem::ChunkOf(const AudioClip& clip) {
   return chunk;
 }
 
-void AudioSystem::Register(AudioSource& s) { _sources.push_back(&s); }
+void AudioSystem::Register(AudioSource& s) {
+  _sources.push_back(&s);
+}
 
 void AudioSystem::Unregister(AudioSource& s) {
   std::erase(_sources, &s);
@@ -123,8 +154,8 @@ int AudioSystem::TakeChannel(AudioSource& s) {
   }
   for (int i = 0; i < kChannels; ++i) {
     auto& owner = _channelOwner[static_cast<size_t>(i)];
-    if (!owner || !Mix_Playing(i)) {
-      if (owner && owner != &s) Mix_HaltChannel(i);
+    if (!owner || !Mixer()->Playing(i)) {
+      if (owner && owner != &s) Mixer()->HaltChannel(i);
       owner = &s;
       return i;
     }
@@ -137,7 +168,7 @@ void AudioSystem::ReleaseChannel(int channel, const AudioSource& s) {
   if (channel < 0 || channel >= kChannels) return;
   auto& owner = _channelOwner[static_cast<size_t>(channel)];
   if (owner != &s) return;
-  if (!_silent) Mix_HaltChannel(channel);
+  if (!_silent) Mixer()->HaltChannel(channel);
   owner = nullptr;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// The in-game help for the desktop substitutes of phone input: a small "F1" hint in a corner
-// (shown for a few seconds at start and again when game code first reads a phone-only input
-// after a while without, then faded out) and, while toggled on with F1, a panel listing every substitute key (DesktopInput.h). It is
-// a renderer pass drawn after everything else (order 1000), so it sits above every canvas and
-// effect, in every scene. One per Engine; InstallDesktopHelp creates it once a Renderer exists.
+// The in-game help for the desktop substitutes of phone input: a small "F1" hint in the top
+// right corner of the canvas (shown for a few seconds at start and again when game code first
+// reads a phone-only input after a while without, then faded out) and, while toggled on with F1,
+// a panel listing every substitute key (DesktopInput.h). It is a renderer pass drawn after every
+// canvas and effect (order 1000), in every scene. One per Engine; InstallDesktopHelp creates it
+// once a Renderer exists.
+//
+// Like the other overlays it lays out in the UI canvas's letterboxed area (Display::Fit) and
+// scales with it: sizes are reference units times the letterbox scale, so at any window shape it
+// sits where it sits on the 1080 x 1920 canvas. The hint stays above the HUD's top-bar buttons
+// and clear of the bottom, where the stand-in banner is drawn over everything.
 
 #include <SDL2/SDL.h>
 
@@ -12,6 +18,19 @@
 namespace engine {
 
 class Renderer;
+struct Letterbox;
+
+// Where the overlay's parts go, in window pixels.
+struct DesktopHelpLayout {
+  SDL_FRect hintBackdrop{};  // what the F1 line covers
+  SDL_FRect hint{};          // the F1 line's text
+  SDL_FRect panel{};         // the key list's backdrop (while shown)
+  SDL_FRect title{};
+  SDL_FRect body{};
+
+  // From the canvas's letterbox and the sizes of the three rasterised texts (window pixels).
+  static DesktopHelpLayout Compute(const Letterbox& box, SDL_FPoint hint, SDL_FPoint title, SDL_FPoint body);
+};
 
 class DesktopHelpOverlay : public Subsystem {
  public:
@@ -29,6 +48,9 @@ class DesktopHelpOverlay : public Subsystem {
   // The hint line's opacity at the current time (0 when faded out).
   float HintAlpha() const;
   void SetShown(bool shown) { _shown = shown; }
+  // The layout at the engine's display size, with the texts measured at its scale (no renderer
+  // needed).
+  static DesktopHelpLayout Layout(Engine& engine);
 
  private:
   void Draw(Renderer& renderer);
@@ -39,8 +61,8 @@ class DesktopHelpOverlay : public Subsystem {
   HookId _hook;
   uint64_t _pass = 0;
   bool _shown = false;
-  float _scale = -1.0f;  // the letterbox scale the textures were made for
-  uint64_t _keys = 0;    // the text key generation they were made with
+  float _scale = -1.0f;      // the letterbox scale the textures were made for
+  uint64_t _keys = 0;        // the text key generation they were made with
   double _hintFrom = -1.0;   // unscaled time the hint line was (re)shown
   double _seenAsked = -1.0;  // the sensors' last read seen by the hint
   SDL_Texture* _hint = nullptr;

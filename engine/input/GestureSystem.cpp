@@ -132,6 +132,14 @@ void GestureSystem::Report(const Gesture& g) {
     std::erase_if(_subscribers, [](const Subscriber& s) { return s.removed; });
 }
 
+void GestureSystem::ReleasePins() {
+  for (const Pin& p : _pins) {
+    _engine.PushInput(InputEvent::PointerUp(p.id, p.position));
+    _released.push_back(p.id);
+  }
+  _pins.clear();
+}
+
 void GestureSystem::Update(const std::vector<InputEvent>& events) {
   // Held fingers become long taps with time alone: keep the frames coming while any is down.
   struct RequestWhileTouched {
@@ -167,6 +175,8 @@ void GestureSystem::Update(const std::vector<InputEvent>& events) {
             break;
           }
         }
+        // A pin released before its touch arrived never goes down.
+        if (std::find(_released.begin(), _released.end(), e.fingerId) != _released.end()) break;
         Down(e);
         break;
       case InputEventType::PointerMove:
@@ -180,6 +190,11 @@ void GestureSystem::Update(const std::vector<InputEvent>& events) {
             _mouseSwallowed = false;
             break;
           }
+        }
+        if (auto r = std::find(_released.begin(), _released.end(), e.fingerId); r != _released.end()) {
+          _released.erase(r);
+          std::erase_if(_fingers, [&](const Finger& f) { return f.id == e.fingerId; });
+          break;
         }
         Up(e);
         break;

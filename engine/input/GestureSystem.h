@@ -75,6 +75,10 @@ class GestureSystem : public Subsystem {
   const std::vector<Finger>& Fingers() const { return _fingers; }
   int TouchCount() const { return static_cast<int>(_fingers.size()); }
   int PinnedCount() const { return static_cast<int>(_pins.size()); }
+  // Lifts every pinned finger: what they held is gone when a level is left or loaded. The lifts
+  // reach the UI as touch events next frame, like a Ctrl+click on each pin, but report no
+  // gesture (no tap or swipe that nobody made).
+  void ReleasePins();
   // The reports of the current frame, in order (the sandbox lists them; tests read them).
   const std::vector<Gesture>& FrameReports() const { return _frameReports; }
   // The mouse pointer's last known window position, pressed or not.
@@ -115,6 +119,7 @@ class GestureSystem : public Subsystem {
     Vector2 position;
   };
   std::vector<Pin> _pins;  // placed by Ctrl+click; their touch events arrive next frame
+  std::vector<int> _released;  // pins lifted by ReleasePins whose touch-up has not arrived yet
   float _lastSpread = -1.0f;
   struct LastTap {
     int index;

@@ -173,14 +173,40 @@ void Renderer::Record() {
   _recording = false;
 }
 
+// The last command that paints every pixel of the output opaquely (an unclipped opaque fill
+// over the whole of it): nothing before it can show. 0 when there is none.
+size_t Renderer::FirstVisibleCommand(const CommandList& list) const {
+  const Vector2 size = OutputSize();
+  size_t first = 0;
+  bool clipped = false;
+  int maskDepth = 0;  // a fill inside a mask group paints the group's target, not the output
+  for (size_t i = 0; i < list.commands.size(); ++i) {
+    const Command& c = list.commands[i];
+    if (c.kind == Command::Clip) clipped = true;
+    if (c.kind == Command::NoClip) clipped = false;
+    if (c.kind == Command::MaskBegin) ++maskDepth;
+    if (c.kind == Command::MaskEnd) --maskDepth;
+    if (c.kind == Command::Fill && !clipped && maskDepth == 0 && c.color.a == 255 && c.dst.x <= 0.0f &&
+        c.dst.y <= 0.0f && c.dst.x + c.dst.w >= size.x && c.dst.y + c.dst.h >= size.y)
+      first = i;
+  }
+  return first;
+}
+
 void Renderer::Replay(const CommandList& list) {
   if (!_renderer) return;
   _masks->Reset();
   SDL_RenderSetClipRect(_renderer, nullptr);
-  SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(_renderer);
+  // A full-screen panel (the loading screen) hides the whole frame under it: drawing that is
+  // the software renderer's largest cost in the first frame.
+  const size_t first = FirstVisibleCommand(list);
+  if (first == 0) {
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+  }
   SDL_Point o{0, 0};  // inside a mask group: its target's top-left in window pixels
-  for (const Command& c : list.commands) {
+  for (size_t i = first; i < list.commands.size(); ++i) {
+    const Command& c = list.commands[i];
     switch (c.kind) {
       case Command::MaskBegin:
         _masks->Begin(c.src);

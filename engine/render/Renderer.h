@@ -164,6 +164,7 @@ class Renderer : public Subsystem {
   Command& Record(Command::Kind kind);
   void Record();  // runs the passes into _recorded
   void Replay(const CommandList& list);
+  size_t FirstVisibleCommand(const CommandList& list) const;
   void SaveWindowSize() const;
   void CaptureIfDue();
 

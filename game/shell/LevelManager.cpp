@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/Instantiate.h"
@@ -121,6 +122,9 @@ void LevelManager::InstantiateNewLevel(int /*levelNum*/) {
 }
 
 void LevelManager::DestroyOldLevel() {
+  // Fingers pinned with Ctrl+click held something of the level being left; on a phone they
+  // would have been lifted to play the next one.
+  if (auto* gestures = GetEngine().GetSubsystem<engine::GestureSystem>()) gestures->ReleasePins();
   engine::GameObject* old = lastClonedLevel.Get();
   if (!old) return;
   // The copy leaves levelParent at once, so curLevelTrans never returns the dying copy while

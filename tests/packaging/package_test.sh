@@ -35,6 +35,10 @@ for f in usr/share/icons/hicolor/scalable/apps/com.corvane.trickpuzzle.svg \
   [[ -s $ROOT/$f ]] || fail "missing $f"
 done
 grep -q 'Depends:.*libsdl2-2.0-0' "$WORK/control/control" || fail "no shared-library dependencies in the control file"
+# Opened at run time, so listed by hand.
+for dep in libcurl4 libsdl2-mixer-2.0-0; do
+  grep -q "Depends:.*$dep" "$WORK/control/control" || fail "the control file does not depend on $dep"
+done
 
 # Units: installed, pointing at installed files, and not enabled by any maintainer script.
 for unit in trickpuzzle-redeem-server trickpuzzle-log-server; do

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
 
@@ -104,10 +106,16 @@ TEST(Audio, SilentDriverKeepsIsPlayingExactInSteppedTime) {
   EXPECT_FALSE(src->IsPlaying());
 }
 
+// SDL's silent driver: the same on every machine, sound card or not.
+struct DummyAudioDriver {
+  DummyAudioDriver() { SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy"); }
+  ~DummyAudioDriver() { SDL_SetHint(SDL_HINT_AUDIODRIVER, nullptr); }
+};
+
 TEST(Audio, ClipLoadedWhileSilentIsDecodedWhenSoundIsSwitchedOn) {
+  DummyAudioDriver dummy;
   TestDriver d(0.02);
   auto& audio = AudioSystem::Of(d.engine);
-  if (!audio.MixerOpen()) GTEST_SKIP() << "no mixer on this machine";
   audio.SetSilent(true);
   auto* src = d.engine.CreateGameObject("Sfx")->AddComponent<AudioSource>();
   src->clip = "sounds/coin";
@@ -115,11 +123,41 @@ TEST(Audio, ClipLoadedWhileSilentIsDecodedWhenSoundIsSwitchedOn) {
   const AudioClip* clip = audio.Load("sounds/coin");
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Chunk(), nullptr);  // nothing decoded for a mixer that plays nothing
-  audio.SetSilent(false);
+  audio.SetSilent(false);             // opens the mixer, even on the dummy driver
+  if (!audio.MixerOpen()) GTEST_SKIP() << "no mixer on this machine";
   src->Play();
   ASSERT_NE(clip->Chunk(), nullptr);
   EXPECT_TRUE(src->IsPlaying());
   src->Stop();
+}
+
+TEST(Audio, TheDeviceOpensAfterTheFirstFrameAndEarlySoundsJoinIn) {
+  DummyAudioDriver dummy;
+  // Each test runs in a process of its own, so the mixer is not open yet unless this test opens it.
+  const bool mixerBefore = MixerLoaded();
+  TestDriver d(0.02);
+  auto& audio = AudioSystem::Of(d.engine);
+  auto* music = d.engine.CreateGameObject("Music")->AddComponent<AudioSource>();
+  music->clip = "sounds/music";
+  music->loop = true;
+  music->Play();
+  EXPECT_FALSE(audio.DeviceTried());
+  EXPECT_TRUE(music->IsPlaying());
+  d.StepFrame();
+  EXPECT_TRUE(audio.DeviceTried());
+  EXPECT_TRUE(audio.Silent());
+  EXPECT_TRUE(music->IsPlaying());
+  // The dummy driver plays nothing, so the mixer stays closed...
+  EXPECT_FALSE(audio.MixerOpen());
+  if (!mixerBefore) EXPECT_FALSE(MixerLoaded());
+  // ...until sound is switched on: then the music that is already playing is heard.
+  audio.SetSilent(false);
+  if (!audio.MixerOpen()) GTEST_SKIP() << "no mixer on this machine";
+  EXPECT_FALSE(audio.Silent());
+  ASSERT_NE(music->Clip(), nullptr);
+  EXPECT_NE(music->Clip()->Chunk(), nullptr);
+  d.StepFrames(3);
+  EXPECT_TRUE(music->IsPlaying());
 }
 
 TEST(Audio, SoundStartedDuringAFrameCountsFromTheNext) {

@@ -246,6 +246,30 @@ TEST(Gestures, CtrlClickPinsAFingerLikeATouchHeldDown) {
   EXPECT_EQ(desk.Last(GestureKind::TouchUp)->fingerIndex, 0);
 }
 
+TEST(Gestures, ReleasingThePinsLiftsThemWithoutAGesture) {
+  Recorder r;
+  // One pin held for a while, one placed in the same frame as the release (its touch is queued).
+  r.d.KeyDown(SDLK_LCTRL);
+  r.d.Tap({100, 100});
+  r.d.StepFrames(30);
+  r.d.Tap({600, 600});
+  r.d.KeyUp(SDLK_LCTRL);
+  r.d.StepFrame();
+  ASSERT_EQ(r.gestures.PinnedCount(), 2);
+  r.gestures.ReleasePins();
+  EXPECT_EQ(r.gestures.PinnedCount(), 0);
+  const size_t before = r.all.size();
+  r.d.StepFrames(2);
+  EXPECT_EQ(r.gestures.TouchCount(), 0);
+  for (size_t i = before; i < r.all.size(); ++i)
+    ADD_FAILURE() << "unexpected " << GestureKindName(r.all[i].type) << " after the release";
+  // A plain click afterwards is a lone tap: no finger is left down beside it.
+  r.d.Tap({300, 300});
+  r.d.StepFrames(3);
+  ASSERT_NE(r.Last(GestureKind::Tap), nullptr);
+  EXPECT_EQ(r.Last(GestureKind::Tap)->touchCount, 0);
+}
+
 TEST(Gestures, ReportsCarryWhatIsUnderTheFinger) {
   Recorder r;
   auto& physics = PhysicsWorld::Of(r.d.engine);

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "tests/engine/net/LoopbackHttpServer.h"
 
 namespace engine {
@@ -273,6 +274,34 @@ TEST_F(HttpClientTest, CallbackCanStartTheNextRequest) {
   _client.Get(_server.Url("/echo?step=0"), 5s, chain);
   ASSERT_TRUE(PollUntil([&] { return bodies.size() == 3; }));
   EXPECT_EQ(bodies[2], "GET /echo?step=2\n");
+}
+
+TEST_F(HttpClientTest, HeldRequestsWaitUnopenedUntilTheHoldEnds) {
+  // Each test runs in a process of its own, so libcurl is not open yet unless this test opens it.
+  const bool openBefore = CurlLoaded();
+  std::vector<HttpResult> results;
+  HttpClient::SetHeld(true);
+  auto echo = _client.Post(_server.Url("/echo"), "held", "text/plain", {}, 5s, Recorder(results));
+  auto cancelled = _client.Get(_server.Url("/echo"), 5s, Recorder(results));
+  // The checks still apply at once while held.
+  auto refused = _client.Post(_server.Url("/echo"), "", "", {{"bad\n", ""}}, 5s, nullptr);
+  EXPECT_TRUE(refused->done());
+  EXPECT_TRUE(_client.Cancel(cancelled));
+  for (int i = 0; i < 5; ++i) {
+    _client.Wait(10ms);
+    _client.Poll();
+  }
+  EXPECT_EQ(_server.answered(), 0);
+  EXPECT_FALSE(echo->done());
+  EXPECT_EQ(_client.Pending(), 1u);  // echo
+  if (!openBefore) EXPECT_FALSE(CurlLoaded());
+
+  HttpClient::SetHeld(false);
+  ASSERT_TRUE(PollUntil([&] { return echo->done(); }));
+  EXPECT_TRUE(CurlLoaded());
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].body, "POST /echo?\nheld");
+  EXPECT_EQ(cancelled->result().error, HttpError::Cancelled);
 }
 
 }  // namespace

@@ -111,5 +111,50 @@ TEST_F(OnDemandTest, AnIdleLoopFiresAFiveSecondWaitOnTimeInFewSteps) {
   EXPECT_LE(renderer->FramesPresented(), 2u);
 }
 
+// A full-screen opaque fill (the loading screen's backdrop) hides everything drawn before it:
+// those commands are not drawn at all, and the pixels are those of drawing them.
+class CoveredDrawTest : public RenderFixture {
+ protected:
+  CoveredDrawTest() : RenderFixture(200, 100) {}
+};
+
+TEST_F(CoveredDrawTest, NothingUnderAFullScreenOpaqueFillIsDrawn) {
+  struct Case {
+    const char* what;
+    SDL_FRect cover;
+    Color coverColor;
+    bool culled;
+  };
+  const Case cases[] = {
+      {"opaque, whole output", {0, 0, 200, 100}, Color::Blue(), true},
+      {"opaque, larger than the output", {-10, -10, 220, 120}, Color::Blue(), true},
+      {"translucent", {0, 0, 200, 100}, Color(0, 0, 1, 0.5f), false},
+      {"one pixel short", {1, 0, 199, 100}, Color::Blue(), false},
+  };
+  // What the installed passes draw on their own, before this test's.
+  uint64_t others = renderer->DrawCalls();
+  ASSERT_TRUE(Shot());
+  others = renderer->DrawCalls() - others;
+  for (const Case& c : cases) {
+    const uint64_t pass = renderer->AddPass(0, [&](Renderer& r) {
+      r.FillRect({0, 0, 50, 50}, Color::Red());
+      r.SetClip(Rect{0, 0, 200, 100});
+      r.FillRect({0, 0, 200, 100}, Color::Green());  // clipped: never a cover
+      r.SetClip(std::nullopt);
+      r.FillRect(c.cover, c.coverColor);
+      r.FillRect({150, 50, 20, 20}, Color::White());
+    });
+    const uint64_t before = renderer->DrawCalls();
+    SurfacePtr shot = Shot();
+    ASSERT_TRUE(shot) << c.what;
+    EXPECT_EQ(renderer->DrawCalls() - before, c.culled ? 2u : 4u + others) << c.what;
+    EXPECT_EQ(Pixel(shot.get(), 160, 60), 0xFFFFFFu) << c.what;
+    // The left column is the cover's only where the cover reaches it unblended.
+    if (c.culled) EXPECT_EQ(Pixel(shot.get(), 0, 10), 0x0000FFu) << c.what;
+    if (!c.culled) EXPECT_NE(Pixel(shot.get(), 0, 10), 0x0000FFu) << c.what;
+    renderer->RemovePass(pass);
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
+#include "engine/input/GestureSystem.h"
 #include "engine/ui/Image.h"
 #include "game/shell/CorrectManager.h"
 #include "game/shell/LanguageManager.h"
@@ -184,6 +185,29 @@ TEST_F(OrgUIManagerTest, SkippingALevelNeedsAWatchedVideoAndShowsNoPassPanel) {
   EXPECT_EQ(Text(controller->levelText), "Level 2");
   EXPECT_NE(LevelManager::instance->lastClonedLevel.Get(), first);
   EXPECT_FALSE(Shown(controller->gamePassPanel));
+}
+
+TEST_F(OrgUIManagerTest, FingersPinnedWithCtrlClickAreLiftedWhenTheNextLevelOpens) {
+  Start();
+  UseLevelCount(10);
+  auto& gestures = engine::GestureSystem::Of(driver->engine);
+  Step(4.0);  // the loading screen has gone
+  // Two fingers held on the level with the desktop substitute.
+  driver->KeyDown(SDLK_LCTRL);
+  driver->Tap({200, 900});
+  driver->Tap({800, 900});
+  driver->KeyUp(SDLK_LCTRL);
+  driver->StepFrames(2);
+  ASSERT_EQ(gestures.PinnedCount(), 2);
+  ASSERT_EQ(gestures.TouchCount(), 2);
+
+  WaitForVideo();
+  Press(controller->jumpButton);
+  WatchVideo();
+  ASSERT_EQ(SavedLevel(), 2);
+  driver->StepFrame();
+  EXPECT_EQ(gestures.PinnedCount(), 0);
+  EXPECT_EQ(gestures.TouchCount(), 0);
 }
 
 TEST_F(OrgUIManagerTest, SolvingALevelShowsFireworksThenThePassPanelTwoSecondsLaterThenTheNextLevel) {

@@ -5,181 +5,45 @@
 // prize stays redeemable.
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/components/GameComponents.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/effects/EffectsSystem.h"
-#include "engine/files/DataFolder.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/ContentLibrary.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "platform/network/NetworkStatus.h"
 #include "reward/currency/CurrencyManager.h"
-#include "reward/currency/RdmSdkManager.h"
 #include "reward/prize/PrizeCenterManager.h"
-#include "reward/prize/PrizeCenterPanel.h"
 #include "reward/prize/PrizeOrderClient.h"
-#include "sdk/orvel/Orvel.h"
-#include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmBase.h"
 #include "sdk/rdm/RdmSdk.h"
+#include "tests/e2e/support/MainSceneE2e.h"
 #include "tests/server/support/HttpClient.h"
-#include "tests/server/support/ServiceProcess.h"
-#include "tests/server/support/Subprocess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using server::test::RunCommand;
-using server::test::ServiceProcess;
-
-constexpr double kDt = 0.05;
-const fs::path kRoot = TP_SOURCE_DIR;
 const std::string kLayer = "Canvas/RewardCollectLayer/RedeemLayer/";
 
-class PrizeE2e : public ::testing::Test {
+class PrizeE2e : public e2e::MainSceneE2e {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    dir = fs::temp_directory_path() /
-          ("prize-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir / "assets");
-    fs::create_directories(dir / "data");
-    fs::create_directories(dir / "rules");
-    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
-    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
-    unsetenv("TP_ATTRIBUTION_FAIL");
-    setenv("TP_AD_LATENCY", "0.1", 1);
-    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
-    aesKey = RdmNS::RdmSdk::Settings().aesKey;
-    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::SetUp());
+    StartLogService();
     // The shipped rules: the first iPhone12 item is worth 100 pieces.
-    fs::copy_file(kRoot / "server" / "redeem" / "rules" / "default.json", dir / "rules" / "default.json");
-    redeemDb = "sqlite:" + (dir / "redeem.db").string();
-    logs = std::make_unique<ServiceProcess>(
-        LOG_SERVER_EXE,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "logs.db").string()});
-    std::ofstream(dir / "assets" / "LogSettings.json") << nlohmann::json{
-        {"postUrl", logs->Url() + "/logstores/sdklog/track"},
-        {"chnPostUrl",
-         logs->Url() + "/logstores/sdklog/track"}}.dump();
-    redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", redeemDb, "--rules",
-                                                    (dir / "rules").string()});
-    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
-  }
-
-  void TearDown() override {
-    if (driver) {
-      std::vector<engine::Handle<engine::GameObject>> roots;
-      for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
-        for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
-      for (auto& go : roots)
-        if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
-      driver.reset();
-    }
-    OrvelNS::Orvel::ResetRunState();
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
-    platform::NetworkStatus::Force(std::nullopt);
-    RdmNS::RdmSdk::ReloadSettings();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
-    prefs.reset();
-    folder.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    StartRedeemService();
   }
 
   void StartGame() {
-    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
-    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
-    engine::Prefs::SetShared(prefs.get());
-    auto opened = engine::DataFolder::Open(dir / "data");
-    ASSERT_TRUE(opened) << opened.error();
-    folder.emplace(std::move(opened).value());
-    engine::DataFolder::SetShared(&*folder);
-    driver = std::make_unique<engine::TestDriver>(kDt);
-    engine::Engine& e = driver->engine;
-    engine::RenderOptions render;
-    render.headless = true;
-    render.width = 540;
-    render.height = 960;
-    render.drawUnseenFrames = false;
-    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
-    engine::InstallUi(e);
-    engine::TweenManager::Of(e);
-    engine::InstallEffects(e);
-    app::RegisterGameComponents();
-    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
-    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
-    content.InstallSceneLoader();
-    ASSERT_TRUE(content.LoadScene("main"));
-    driver->StepFrame();
-    ASSERT_TRUE(
-        driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
-    ASSERT_TRUE(driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt)));
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::StartGame());
+    ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
+    ASSERT_TRUE(WaitUntilLoaded());
   }
 
-  engine::GameObject* Find(const std::string& path) { return driver->engine.FindByPath(path); }
-  bool Shown(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    return go && go->ActiveInHierarchy();
-  }
-  engine::Button* ButtonAt(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    return go ? go->GetComponent<engine::Button>() : nullptr;
-  }
-  std::string TextAt(const std::string& path) {
-    engine::GameObject* go = Find(path);
-    engine::Text* t = go ? go->GetComponent<engine::Text>() : nullptr;
-    return t ? t->text : "<no text at " + path + ">";
-  }
-  void Press(const std::string& path) {
-    engine::Button* b = ButtonAt(path);
-    ASSERT_NE(b, nullptr) << path;
-    ASSERT_TRUE(b->IsInteractable()) << path;
-    b->Press();
-    driver->StepSeconds(0.6);  // the pop transitions
-  }
-  void Type(const std::string& path, const std::string& text) {
-    engine::GameObject* go = Find(path);
-    ASSERT_NE(go, nullptr) << path;
-    go->GetComponent<engine::InputField>()->SetText(text);
-  }
-  // The rows `rdmctl prize-orders list --json` prints, one object each.
-  std::vector<nlohmann::json> PrizeOrders() {
-    auto result = RunCommand({RDMCTL_EXE, "prize-orders", "list", "--json", "--db", redeemDb});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::vector<nlohmann::json> rows;
-    std::istringstream lines(result.output);
-    for (std::string line; std::getline(lines, line);)
-      if (!line.empty()) rows.push_back(nlohmann::json::parse(line));
-    return rows;
-  }
   // Enough pieces for the phone, the first wallet closed, the centre open from the entry strip.
   void OpenTheCentreWithEnoughPieces() {
     RdmNS::RdmApi::AddCashWithType(RdmNS::CoinRuleType::Fixed, "iPhone12", 100.0f);
@@ -206,17 +70,6 @@ class PrizeE2e : public ::testing::Test {
   const std::string kFirstRow = kCentre + "/PrizeCentent/PrizeMask/PrizeContent/PrizeRow";
   const std::string kAddress = kLayer + "SubmitAddressInfoPanel";
   const std::string kResult = kLayer + "SubmitResultPanel";
-
-  fs::path dir;
-  std::string aesKey;
-  std::string redeemDb;
-  std::unique_ptr<ServiceProcess> logs;
-  std::unique_ptr<ServiceProcess> redeem;
-  std::unique_ptr<engine::Prefs> prefs;
-  std::optional<engine::DataFolder> folder;
-  std::unique_ptr<engine::TestDriver> driver;
-  engine::Renderer* renderer = nullptr;
-  engine::LogCapture capture;
 };
 
 TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
@@ -227,7 +80,7 @@ TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
   ASSERT_TRUE(Shown(kResult));
   EXPECT_EQ(TextAt(kResult + "/Back/Result"), "Email address error.");
   EXPECT_TRUE(Shown(kAddress));
-  EXPECT_TRUE(PrizeOrders().empty());
+  EXPECT_TRUE(services->PrizeOrders().empty());
   Press(kResult + "/Back/OkBtn");
 
   Type(kAddress + "/Back/EmailInput", "dana@example.com");
@@ -244,7 +97,7 @@ TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
   const std::string idText = TextAt(kResult + "/Back/Id");
   ASSERT_TRUE(std::regex_match(idText, std::regex("ID:[0-9]{6,}"))) << idText;
 
-  const std::vector<nlohmann::json> orders = PrizeOrders();
+  const std::vector<nlohmann::json> orders = services->PrizeOrders();
   ASSERT_EQ(orders.size(), 1u);
   EXPECT_EQ(orders[0]["orderId"], idText.substr(3));
   EXPECT_EQ(orders[0]["prizeId"], 1);
@@ -270,14 +123,14 @@ TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
   ASSERT_TRUE(encrypted);
   server::test::HttpClient http;
   const server::test::HttpResult again =
-      http.Post(redeem->Url() + "/prizeOrderV2", *encrypted, {"Content-Type: text/plain"});
+      http.Post(services->Redeem().Url() + "/prizeOrderV2", *encrypted, {"Content-Type: text/plain"});
   ASSERT_EQ(again.status, 200) << again.body;
   std::string error;
   EXPECT_EQ(
       reward::PrizeOrderClient::ReadAnswer(RdmNS::RdmBase::AesDecryptorBase64(again.body, aesKey), error),
       idText.substr(3))
       << error;
-  EXPECT_EQ(PrizeOrders().size(), 1u);
+  EXPECT_EQ(services->PrizeOrders().size(), 1u);
 
   driver->StepSeconds(0.6);
   EXPECT_EQ(TextAt(kFirstRow + "/RedeemBtn/RedeemBtnText"), "Redeemed");
@@ -288,7 +141,7 @@ TEST_F(PrizeE2e, RedeemingAPrizeRecordsOneOrderAndShowsItsId) {
 TEST_F(PrizeE2e, WithTheServiceDownTheFailureShowsAndThePrizeStaysRedeemable) {
   StartGame();
   OpenTheCentreWithEnoughPieces();
-  redeem.reset();
+  services->StopRedeem();
   TypeAddress("dana@example.com");
   ButtonAt(kAddress + "/Back/SubmitBtn")->Press();
   ASSERT_TRUE(driver->StepUntil([&] { return Shown(kResult); }, 4000));
@@ -299,7 +152,7 @@ TEST_F(PrizeE2e, WithTheServiceDownTheFailureShowsAndThePrizeStaysRedeemable) {
   EXPECT_EQ(TextAt(kFirstRow + "/RedeemBtn/RedeemBtnText"), "Redeem");
   EXPECT_TRUE(ButtonAt(kFirstRow + "/RedeemBtn")->IsInteractable());
   EXPECT_EQ(engine::Prefs::Shared().GetInt("IsPrizeRedeemediPhone12"), 0);
-  EXPECT_TRUE(PrizeOrders().empty());
+  EXPECT_TRUE(services->PrizeOrders().empty());
 }
 
 // The prize entry opens the panel of the content's mode; mode 3 hides the puzzle count.
@@ -330,8 +183,7 @@ TEST_F(PrizeE2e, TheEntryOpensThePanelOfEachMode) {
     // TP_KEEP_SHOTS=DIR keeps a look at each mode's panel in the main scene.
     if (const char* keep = std::getenv("TP_KEEP_SHOTS"); keep && *keep) {
       driver->StepFrame();
-      EXPECT_TRUE(
-          renderer->SaveScreenshot(fs::path(keep) / ("prize_main_mode" + std::to_string(c.mode) + ".png")));
+      Shot("prize_main_mode" + std::to_string(c.mode));
     }
     Press(c.back);
     driver->StepSeconds(0.6);

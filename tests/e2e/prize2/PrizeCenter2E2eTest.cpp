@@ -4,30 +4,18 @@
 // pays the amount the winning slot showed, and a completed achievement is claimed once.
 // TP_KEEP_SHOTS=DIR keeps the screenshots (English, Arabic and Japanese).
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "app/components/GameComponents.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestDriver.h"
-#include "engine/effects/EffectsComponents.h"
-#include "engine/files/DataFolder.h"
-#include "engine/prefs/Prefs.h"
-#include "engine/render/Renderer.h"
-#include "engine/scene/ContentLibrary.h"
-#include "engine/tween/TweenManager.h"
-#include "engine/ui/UiSystem.h"
 #include "game/shell/UiText.h"
-#include "platform/network/NetworkStatus.h"
 #include "reward/currency/CurrencyManager.h"
-#include "reward/currency/RdmSdkManager.h"
 #include "reward/prize/LuckyDrawRoutine.h"
 #include "reward/prize/PrizeCenterManager.h"
 #include "reward/prizedaily/PrizeCenter2AchievementPanel.h"
@@ -39,143 +27,51 @@
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
-#include "sdk/orvel/Orvel.h"
-#include "sdk/orvel/OrvelBase.h"
 #include "sdk/rdm/RdmApi.h"
 #include "sdk/rdm/RdmNumbers.h"
-#include "sdk/rdm/RdmSdk.h"
 #include "sdk/rdm/RdmTime.h"
-#include "tests/server/support/ServiceProcess.h"
+#include "tests/e2e/support/MainSceneE2e.h"
 #include "ui/UIPanel.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using reward::PrizeCenter2AchievementPanel;
 using reward::PrizeCenter2LuckyDrawPanel;
 using reward::PrizeCenter2Panel;
-using server::test::ServiceProcess;
 using Tarn::PrizeCenterDailyManager;
 using Tarn::PrizeCenterDailyRewardPanel;
 
-constexpr double kDt = 0.05;
 constexpr int kDay = 24 * 3600;
-const fs::path kRoot = TP_SOURCE_DIR;
 
-class PrizeCenter2E2e : public ::testing::Test {
+class PrizeCenter2E2e : public e2e::MainSceneE2e {
  protected:
-  void SetUp() override {
-    static int serial = 0;
-    dir = fs::temp_directory_path() /
-          ("prize2-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    fs::create_directories(dir / "assets");
-    fs::create_directories(dir / "data");
-    setenv("TP_ATTRIBUTION_DELAY", "0", 1);
-    unsetenv("TP_ATTRIBUTION_MEDIA_SOURCE");
-    unsetenv("TP_ATTRIBUTION_FAIL");
-    setenv("TP_AD_LATENCY", "0.1", 1);
-    for (const auto& entry : fs::directory_iterator(kRoot / "content" / "StreamingAssets"))
-      if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / "assets" / entry.path().filename());
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot((dir / "assets").string());
-    aesKey = RdmNS::RdmSdk::Settings().aesKey;
-    setenv("REDEEM_AES_KEY", aesKey.c_str(), 1);
-    prefs = std::make_unique<engine::Prefs>(dir / "data" / "prefs.sqlite");
-    engine::Prefs::SetShared(prefs.get());
-    auto opened = engine::DataFolder::Open(dir / "data");
-    ASSERT_TRUE(opened) << opened.error();
-    folder.emplace(std::move(opened).value());
-    engine::DataFolder::SetShared(&*folder);
-  }
-
   void TearDown() override {
-    StopGame();
+    MainSceneE2e::TearDown();
     reward::LuckyDrawRoutine::ForceRandomCount(std::nullopt);
-    game::LoadUiTexts("etext");
-    OrvelNS::OrvelBase::SetStreamingAssetsRoot("");
-    platform::NetworkStatus::Force(std::nullopt);
-    RdmNS::RdmSdk::ReloadSettings();
-    engine::Prefs::SetShared(nullptr);
-    engine::DataFolder::SetShared(nullptr);
-    prefs.reset();
-    folder.reset();
-    redeem.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // One run of the game against the service moved `shiftSeconds` on; the stores stay.
   void StartGame(int shiftSeconds = 0) {
-    redeem.reset();
-    redeem = std::make_unique<ServiceProcess>(
-        REDEEM_SERVER_EXE,
-        std::vector<std::string>{"--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "redeem.db").string(),
-                                 "--rules", (kRoot / "server" / "redeem" / "rules").string(),
-                                 "--time-shift-seconds", std::to_string(shiftSeconds)});
+    StartRedeemService({.timeShiftSeconds = shiftSeconds});
     expectedToday =
         RdmNS::LocalDateText(std::chrono::system_clock::now() + std::chrono::seconds(shiftSeconds));
-    platform::NetworkStatus::Force(platform::NetworkReachability::ViaLocalArea);
-    RdmNS::RdmSdk::SetSettings({redeem->Url(), aesKey});
-    driver = std::make_unique<engine::TestDriver>(kDt);
-    engine::Engine& e = driver->engine;
-    engine::RenderOptions render;
-    render.headless = true;
-    render.width = 540;
-    render.height = 960;
-    render.drawUnseenFrames = false;
-    renderer = &e.AddSubsystem<engine::Renderer>(e, render);
-    engine::InstallUi(e);
-    engine::TweenManager::Of(e);
-    engine::InstallEffects(e);
-    app::RegisterGameComponents();
-    e.CreateGameObject("Orvel")->AddComponent<OrvelNS::Orvel>();
-    engine::ContentLibrary& content = engine::ContentLibrary::Of(e);
-    content.InstallSceneLoader();
-    ASSERT_TRUE(content.LoadScene("main"));
-    driver->StepFrame();
+    ASSERT_NO_FATAL_FAILURE(MainSceneE2e::StartGame());
     ASSERT_NE(PrizeCenterDailyManager::Instance.Get(), nullptr)
         << "no prize sign-in manager in the main scene";
     ASSERT_NE(reward::PrizeCenterManager::Instance.Get(), nullptr);
     reward::PrizeCenterManager::Instance->prizeMode = 2;
-    ASSERT_TRUE(
-        driver->StepUntil([] { return RdmNS::RdmApi::GetRdmStatus() == RdmNS::RdmStatus::RDM_OPEN; }, 4000));
+    ASSERT_EQ(WaitForDecision(), RdmNS::RdmStatus::RDM_OPEN);
     ASSERT_TRUE(driver->StepUntil([] { return !PrizeCenterDailyManager::Instance->Today().empty(); }, 400));
     // The loading panel covers the screen for its first seconds.
     driver->StepSeconds(6.0);
     // The very first opening of the reward mode shows the cash wallet; close it.
-    if (engine::GameObject* wallet =
-            driver->engine.FindByPath("Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal"))
+    if (engine::GameObject* wallet = Find("Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal"))
       if (auto* panel = wallet->GetComponent<ui::UIPanel>(); panel && panel->isShowIng) {
         panel->Hide();
         driver->StepSeconds(1.0);
       }
   }
-  void StopGame() {
-    if (!driver) return;
-    std::vector<engine::Handle<engine::GameObject>> roots;
-    for (auto* scene : {&driver->engine.PersistentScene(), &driver->engine.ActiveScene()})
-      for (const auto& go : scene->Roots()) roots.emplace_back(go.get());
-    for (auto& go : roots)
-      if (engine::GameObject* g = go.Get()) engine::DestroyImmediate(g);
-    driver.reset();
-    OrvelNS::Orvel::ResetRunState();
-    reward::RdmSdkManager::ResetForTests();
-  }
 
-  // A rewarded video, watched to its end.
-  bool WatchVideo(const std::function<void()>& start) {
-    const int before = RdmNS::RdmApi::GetShowAdNumber();
-    start();
-    const bool watched =
-        driver->StepUntil([&] { return RdmNS::RdmApi::GetShowAdNumber() > before; }, int(20.0 / kDt));
-    driver->StepSeconds(2.0);  // the ad closes
-    return watched;
-  }
-
-  void Shot(const std::string& name) {
-    const char* keep = std::getenv("TP_KEEP_SHOTS");
-    const fs::path file = keep && *keep ? fs::path(keep) / (name + ".png") : dir / (name + ".png");
-    EXPECT_TRUE(renderer->SaveScreenshot(file));
-  }
   // Shots of the screen in Arabic and Japanese after `refresh`, then back to English.
   void ShotsInOtherColumns(const std::string& name, const std::function<void()>& refresh) {
     for (const char* column : {"artext", "jtext"}) {
@@ -197,14 +93,7 @@ class PrizeCenter2E2e : public ::testing::Test {
   }
   static bool Shown(engine::Component* c) { return c->GetGameObject().ActiveInHierarchy(); }
 
-  fs::path dir;
-  std::string aesKey;
   std::string expectedToday;
-  std::unique_ptr<ServiceProcess> redeem;
-  std::unique_ptr<engine::Prefs> prefs;
-  std::optional<engine::DataFolder> folder;
-  std::unique_ptr<engine::TestDriver> driver;
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(PrizeCenter2E2e, TheSignInWeekPaysItsSlotAfterTheVideoAndMovesWithTheServiceDay) {
@@ -420,8 +309,8 @@ TEST_F(PrizeCenter2E2e, AtTheTargetThePrizeIsOrderedFromTheCentreAndAFailedOrder
   };
 
   // The service down: the failure shows and the prize stays redeemable.
-  const std::string url = redeem->Url();
-  redeem.reset();
+  const std::string url = services->Redeem().Url();
+  services->StopRedeem();
   submit();
   EXPECT_EQ(result.ShownType(), reward::SubmitResultType::SubmitFailed);
   result.OkBtnBtn->Press();
@@ -431,11 +320,7 @@ TEST_F(PrizeCenter2E2e, AtTheTargetThePrizeIsOrderedFromTheCentreAndAFailedOrder
   EXPECT_FALSE(reward::PrizeCenterManager::IsSinglePrizeRedeemed());
 
   // The service back on its address: one order, its id shown, the prize redeemed, the balance kept.
-  const std::string port = url.substr(url.rfind(':') + 1);
-  redeem = std::make_unique<ServiceProcess>(
-      REDEEM_SERVER_EXE, std::vector<std::string>{"--listen", "127.0.0.1:" + port, "--db",
-                                                  "sqlite:" + (dir / "redeem.db").string(), "--rules",
-                                                  (kRoot / "server" / "redeem" / "rules").string()});
+  services->StartRedeem({.listen = "127.0.0.1:" + url.substr(url.rfind(':') + 1)});
   submit();
   ASSERT_EQ(result.ShownType(), reward::SubmitResultType::SubmitSuccess);
   EXPECT_NE(result.IdText()->text, "ID:");

@@ -87,7 +87,11 @@ void MainSceneE2e::StartLogService() {
 }
 
 void MainSceneE2e::StartRedeemService(const fs::path& rules) {
-  services->StartRedeem({.rules = rules});
+  StartRedeemService(RedeemOptions{.rules = rules});
+}
+
+void MainSceneE2e::StartRedeemService(RedeemOptions options) {
+  services->StartRedeem(std::move(options));
   RdmNS::RdmSdk::SetSettings({services->Redeem().Url(), aesKey});
 }
 
@@ -139,6 +143,15 @@ RdmNS::RdmStatus MainSceneE2e::WaitForDecision() {
 
 bool MainSceneE2e::WaitUntilLoaded() {
   return driver->StepUntil([&] { return !Shown("Canvas/LoadingPanel"); }, int(6.0 / kDt));
+}
+
+bool MainSceneE2e::WatchVideo(const std::function<void()>& start) {
+  const int before = RdmNS::RdmApi::GetShowAdNumber();
+  start();
+  const bool watched =
+      driver->StepUntil([&] { return RdmNS::RdmApi::GetShowAdNumber() > before; }, int(20.0 / kDt));
+  driver->StepSeconds(2.0);  // the ad closes
+  return watched;
 }
 
 engine::GameObject* MainSceneE2e::Find(const std::string& path) {

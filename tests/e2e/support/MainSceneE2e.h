@@ -15,6 +15,7 @@
 //   }
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,7 @@ class MainSceneE2e : public ::testing::Test {
   void StartLogService();
   // The redeem service on `rules`, with the game's reward SDK pointing at it.
   void StartRedeemService(const std::filesystem::path& rules = ShippedRules());
+  void StartRedeemService(RedeemOptions options);
 
   // One run of the game: the device's stores stay, everything else is new. StopGame ends it
   // (TearDown does when a run is left).
@@ -53,6 +55,9 @@ class MainSceneE2e : public ::testing::Test {
   RdmNS::RdmStatus WaitForDecision();
   // The loading panel covers the screen for its first seconds whatever the mode decided.
   bool WaitUntilLoaded();
+  // Runs `start`, which should show a rewarded video, and steps until it was watched to its end
+  // and has closed; false when no video was counted.
+  bool WatchVideo(const std::function<void()>& start);
 
   engine::GameObject* Find(const std::string& path);
   bool Shown(const std::string& path);

@@ -58,8 +58,8 @@ ServiceProcess& Services::StartRedeem(RedeemOptions options) {
   _redeemOptions = std::move(options);
   // The key is never a flag: the service reads it from its environment only.
   setenv("REDEEM_AES_KEY", _aesKey.c_str(), 1);
-  std::vector<std::string> args{"--listen",        "127.0.0.1:0", "--db",
-                                _redeemOptions.db, "--rules",     _redeemOptions.rules.string()};
+  std::vector<std::string> args{"--listen", _redeemOptions.listen,        "--db", _redeemOptions.db,
+                                "--rules",  _redeemOptions.rules.string()};
   if (_redeemOptions.timeShiftSeconds != 0) {
     args.insert(args.end(), {"--time-shift-seconds", std::to_string(_redeemOptions.timeShiftSeconds)});
   }

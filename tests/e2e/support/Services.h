@@ -10,7 +10,7 @@
 //   EXPECT_EQ(services.SubmissionRows().size(), 1u);
 //
 // A service started again keeps its database, so a test can stop one mid-run, bring it back
-// (on the same port for the log service) or move the redeem service's clock.
+// (on the same port) or move the redeem service's clock.
 
 #include <cstdint>
 #include <filesystem>
@@ -30,8 +30,9 @@ std::filesystem::path ShippedRules();
 
 struct RedeemOptions {
   std::filesystem::path rules = ShippedRules();
-  std::string db;                // empty: "sqlite:" in the services' folder
-  int64_t timeShiftSeconds = 0;  // what "/timestamp" reports is moved by this much
+  std::string db;                      // empty: "sqlite:" in the services' folder
+  int64_t timeShiftSeconds = 0;        // what "/timestamp" reports is moved by this much
+  std::string listen = "127.0.0.1:0";  // an earlier run's address brings it back where clients send
 };
 
 class Services {

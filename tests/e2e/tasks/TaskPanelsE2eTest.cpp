@@ -57,16 +57,6 @@ class TaskPanelsE2e : public e2e::MainSceneE2e {
     // The loading panel covers the screen for its first seconds.
     driver->StepSeconds(6.0);
   }
-
-  // A rewarded video through a reward flow, watched to its end.
-  bool WatchVideo(const std::function<void()>& start) {
-    bool rewarded = false;
-    const int before = RdmNS::RdmApi::GetShowAdNumber();
-    start();
-    rewarded = driver->StepUntil([&] { return RdmNS::RdmApi::GetShowAdNumber() > before; }, int(20.0 / kDt));
-    driver->StepSeconds(2.0);  // the ad closes
-    return rewarded;
-  }
 };
 
 TEST_F(TaskPanelsE2e, VideosMoveTheDailyTasksAndACompletedTaskIsClaimedIntoTheBalance) {

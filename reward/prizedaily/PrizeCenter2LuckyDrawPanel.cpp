@@ -51,6 +51,9 @@ void PrizeCenter2LuckyDrawPanel::LShow() {
 }
 
 void PrizeCenter2LuckyDrawPanel::LHide() {
+  // The closing animation outlasts the draw's last wait: a draw still running when the panel
+  // starts to close pays nothing.
+  _draw.Stop();
   engine::Handle<PrizeCenter2LuckyDrawPanel> self(this);
   _pop.Close(*this, [self] {
     if (PrizeCenter2LuckyDrawPanel* p = self.Get()) p->UIPanel::LHide();

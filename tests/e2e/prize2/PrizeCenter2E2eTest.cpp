@@ -48,6 +48,7 @@ class PrizeCenter2E2e : public e2e::MainSceneE2e {
   void TearDown() override {
     MainSceneE2e::TearDown();
     reward::LuckyDrawRoutine::ForceRandomCount(std::nullopt);
+    reward::LuckyDrawRoutine::ObserveSteps(nullptr);
   }
 
   // One run of the game against the service moved `shiftSeconds` on; the stores stay.
@@ -220,6 +221,23 @@ TEST_F(PrizeCenter2E2e, TheDrawPaysTheAmountTheWinningSlotShowedAndTheSlotsAskAn
   driver->StepSeconds(1.0);
   EXPECT_FALSE(draw.Drawing());
   EXPECT_TRUE(draw.StartDrawBtnBtn->interactable);
+
+  // Closed after the box has stopped but before the payment: the panel's closing animation
+  // outlasts the last wait, and still nothing is paid.
+  bool stopped = false;
+  reward::LuckyDrawRoutine::ObserveSteps([&stopped](const reward::LuckyDrawRoutine::Step& step) {
+    if (step.number == 30 + reward::LuckyDrawRoutine::kSlowSteps - 1) stopped = true;
+  });
+  ASSERT_TRUE(WatchVideo([&] { draw.StartDrawBtnBtn->Press(); }));
+  ASSERT_TRUE(driver->StepUntil([&stopped] { return stopped; }, int(12.0 / kDt)));
+  driver->StepSeconds(0.3);
+  ASSERT_TRUE(draw.Drawing());
+  draw.CloseBtnBtn->Press();
+  driver->StepSeconds(2.0);
+  reward::LuckyDrawRoutine::ObserveSteps(nullptr);
+  EXPECT_FALSE(draw.isShowIng);
+  EXPECT_FALSE(draw.Drawing());
+  EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash(currency), afterFirst) << "no payment from a closing panel";
 }
 
 TEST_F(PrizeCenter2E2e, ACompletedAchievementIsClaimedOnceAndStaysClaimedAfterARestart) {

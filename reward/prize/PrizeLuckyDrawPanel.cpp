@@ -26,13 +26,6 @@ void LuckyDrawItemUI::UpdateInfo(const PrizeConfig& config) {
   SetText(prizeNameText.Get(), config.DisplayName());
 }
 
-void PrizeLuckyDrawPanelComponents::Awake() {
-  UIPanel::Awake();
-  StartDrawBtnBtn = ui::BindButton(*this, "Back/StartDrawBtn");
-  CloseBtnBtn = ui::BindButton(*this, "CloseBtn");
-  BindButtonEvent();
-}
-
 void PrizeLuckyDrawPanel::Register(engine::TypeBuilder<PrizeLuckyDrawPanel>& t) {
   t.Base<ui::UIPanel>().Field("luckyDrawItemUis", &PrizeLuckyDrawPanel::luckyDrawItemUis);
   t.Method("OnStartDrawBtnBtnClick", &PrizeLuckyDrawPanel::OnStartDrawBtnBtnClick);
@@ -43,14 +36,8 @@ void PrizeLuckyDrawPanel::BindButtonEvent() {
   OnClick(CloseBtnBtn.Get(), this, &PrizeLuckyDrawPanel::OnCloseBtnBtnClick);
 }
 
-void PrizeLuckyDrawPanel::SetStartInteractable(bool on) {
-  if (engine::Button* start = StartDrawBtnBtn.Get()) start->interactable = on;
-}
-
 void PrizeLuckyDrawPanel::LShow() {
-  UIPanel::LShow();
-  _pop.Open(*this);
-  SetStartInteractable(true);
+  LuckyDrawPanel::LShow();
   PrizeCenterManager* manager = PrizeCenterManager::Instance.Get();
   const size_t prizes = manager ? manager->prizeConfigs.size() : 0;
   if (prizes < luckyDrawItemUis.size())
@@ -59,14 +46,6 @@ void PrizeLuckyDrawPanel::LShow() {
   for (size_t i = 0; i < luckyDrawItemUis.size() && i < prizes; ++i)
     if (LuckyDrawItemUI* slot = luckyDrawItemUis[i].Get()) slot->UpdateInfo(manager->prizeConfigs[i]);
   MoveSelectBoxTo(0);
-}
-
-void PrizeLuckyDrawPanel::LHide() {
-  // A draw still running when the panel starts to close pays nothing.
-  _draw.Stop();
-  _pop.Close(*this, [h = engine::Handle<PrizeLuckyDrawPanel>(this)] {
-    if (auto* p = h.Get()) p->UIPanel::LHide();
-  });
 }
 
 void PrizeLuckyDrawPanel::OnStartDrawBtnBtnClick() {
@@ -102,10 +81,8 @@ void PrizeLuckyDrawPanel::StartDraw() {
 }
 
 void PrizeLuckyDrawPanel::MoveSelectBoxTo(int slot) {
-  engine::Image* box = SelectBoxImg();
-  if (box == nullptr || slot < 0 || slot >= static_cast<int>(luckyDrawItemUis.size())) return;
-  if (LuckyDrawItemUI* item = luckyDrawItemUis[static_cast<size_t>(slot)].Get())
-    box->GetTransform().SetPosition(item->GetTransform().Position());
+  if (slot >= 0 && slot < static_cast<int>(luckyDrawItemUis.size()))
+    LuckyDrawPanel::MoveSelectBoxTo(luckyDrawItemUis[static_cast<size_t>(slot)].Get());
 }
 
 void PrizeLuckyDrawPanel::Pay(int slot) {

@@ -12,13 +12,6 @@
 
 namespace reward {
 
-void PrizeCenter2LuckyDrawPanelComponents::Awake() {
-  UIPanel::Awake();
-  StartDrawBtnBtn = ui::BindButton(*this, "Back/StartDrawBtn");
-  CloseBtnBtn = ui::BindButton(*this, "CloseBtn");
-  BindButtonEvent();
-}
-
 void PrizeCenter2LuckyDrawPanel::Register(engine::TypeBuilder<PrizeCenter2LuckyDrawPanel>& t) {
   t.Base<ui::UIPanel>();
   t.Field("luckyDrawItemUis", &PrizeCenter2LuckyDrawPanel::luckyDrawItemUis);
@@ -44,29 +37,13 @@ void PrizeCenter2LuckyDrawPanel::BindButtonEvent() {
 }
 
 void PrizeCenter2LuckyDrawPanel::LShow() {
-  UIPanel::LShow();
-  _pop.Open(*this);
-  SetStartInteractable(true);
+  LuckyDrawPanel::LShow();
   UpdateSlots();
-}
-
-void PrizeCenter2LuckyDrawPanel::LHide() {
-  // The closing animation outlasts the draw's last wait: a draw still running when the panel
-  // starts to close pays nothing.
-  _draw.Stop();
-  engine::Handle<PrizeCenter2LuckyDrawPanel> self(this);
-  _pop.Close(*this, [self] {
-    if (PrizeCenter2LuckyDrawPanel* p = self.Get()) p->UIPanel::LHide();
-  });
 }
 
 void PrizeCenter2LuckyDrawPanel::UpdateSlots() {
   for (const auto& slot : luckyDrawItemUis)
     if (PrizeMode2LuckyDrawItemUI* s = slot.Get()) s->UpdateInfo();
-}
-
-void PrizeCenter2LuckyDrawPanel::SetStartInteractable(bool on) {
-  if (engine::Button* start = StartDrawBtnBtn.Get()) start->interactable = on;
 }
 
 void PrizeCenter2LuckyDrawPanel::OnStartDrawBtnBtnClick() {
@@ -98,10 +75,8 @@ void PrizeCenter2LuckyDrawPanel::StartDraw() {
 }
 
 void PrizeCenter2LuckyDrawPanel::MoveBoxTo(int slot) {
-  engine::Image* box = SelectBoxImg();
-  if (box == nullptr || slot < 0 || static_cast<size_t>(slot) >= luckyDrawItemUis.size()) return;
-  if (PrizeMode2LuckyDrawItemUI* item = luckyDrawItemUis[static_cast<size_t>(slot)].Get())
-    box->GetGameObject().GetTransform().SetPosition(item->GetGameObject().GetTransform().Position());
+  if (slot >= 0 && static_cast<size_t>(slot) < luckyDrawItemUis.size())
+    MoveSelectBoxTo(luckyDrawItemUis[static_cast<size_t>(slot)].Get());
 }
 
 void PrizeCenter2LuckyDrawPanel::GetReward(int index) {

@@ -13,18 +13,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/core/RectTransform.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "reward/currency/RdmEventName.h"
-#include "reward/prize/LuckyDrawRoutine.h"
+#include "reward/prize/LuckyDrawPanel.h"
 #include "sdk/rdm/CanShowResult.h"
 #include "ui/CurrencyName.h"
-#include "ui/PanelPop.h"
 #include "ui/UIManager.h"
-#include "ui/UIPanel.h"
-#include "ui/UIPanelComponents.h"
 
 namespace engine {
 template <class T>
@@ -48,47 +42,20 @@ class PrizeMode2LuckyDrawItemUI : public engine::Component {
   std::string TypeName() const override { return "PrizeMode2LuckyDrawItemUI"; }
 };
 
-class PrizeCenter2LuckyDrawPanelComponents : public ui::UIPanel, public ui::IUIPanelComponents {
- public:
-  engine::Handle<engine::Button> StartDrawBtnBtn, CloseBtnBtn;
-  engine::Image* StartDrawBtnImg() { return _startDrawBtnImg.Get(*this); }
-  engine::Image* StartDrawBtnVideoIconImg() { return _startDrawBtnVideoIconImg.Get(*this); }
-  engine::Text* StartDrawBtnTextText() { return _startDrawBtnTextText.Get(*this); }
-  engine::Image* CloseBtnImg() { return _closeBtnImg.Get(*this); }
-  engine::Image* SelectBoxImg() { return _selectBoxImg.Get(*this); }
-  engine::Image* BlackImg() { return _blackImg.Get(*this); }
-  engine::Image* BackImg() { return _backImg.Get(*this); }
-  engine::Text* LuckyDrawTitleText() { return _luckyDrawTitleText.Get(*this); }
-  engine::RectTransform* LuckyDrawContentRect() { return _luckyDrawContentRect.Get(*this); }
+using PrizeCenter2LuckyDrawPanelComponents = LuckyDrawPanelComponents;
 
-  void Awake() override;
-
- private:
-  ui::ChildWidget<engine::Image> _startDrawBtnImg{"Back/StartDrawBtn"};
-  ui::ChildWidget<engine::Image> _startDrawBtnVideoIconImg{"Back/StartDrawBtn/StartDrawBtnVideoIcon"};
-  ui::ChildWidget<engine::Text> _startDrawBtnTextText{"Back/StartDrawBtn/StartDrawBtnText"};
-  ui::ChildWidget<engine::Image> _closeBtnImg{"CloseBtn"};
-  ui::ChildWidget<engine::Image> _selectBoxImg{"Back/SelectBox"};
-  ui::ChildWidget<engine::Image> _blackImg{"Black"};
-  ui::ChildWidget<engine::Image> _backImg{"Back"};
-  ui::ChildWidget<engine::Text> _luckyDrawTitleText{"Back/LuckyDrawTitle"};
-  ui::ChildWidget<engine::RectTransform> _luckyDrawContentRect{"Back/LuckyDrawContent"};
-};
-
-class PrizeCenter2LuckyDrawPanel : public PrizeCenter2LuckyDrawPanelComponents,
+class PrizeCenter2LuckyDrawPanel : public LuckyDrawPanel,
                                    public ui::RegisteredPanel<PrizeCenter2LuckyDrawPanel> {
  public:
   std::vector<engine::Handle<PrizeMode2LuckyDrawItemUI>> luckyDrawItemUis;  // drawing order
 
   void LShow() override;
-  void LHide() override;
   void BindButtonEvent() override;
   void OnStartDrawBtnBtnClick();
   void OnCloseBtnBtnClick() { Hide(); }
   // Pays slot `index` the decision it showed, then refreshes the slots and the centre.
   void GetReward(int index);
   void UpdateSlots();
-  bool Drawing() const { return _draw.Running(); }
 
   static void Register(engine::TypeBuilder<PrizeCenter2LuckyDrawPanel>& t);
   std::string TypeName() const override { return "PrizeCenter2LuckyDrawPanel"; }
@@ -96,10 +63,6 @@ class PrizeCenter2LuckyDrawPanel : public PrizeCenter2LuckyDrawPanelComponents,
  private:
   void StartDraw();
   void MoveBoxTo(int slot);
-  void SetStartInteractable(bool on);
-
-  LuckyDrawRoutine _draw;
-  ui::PanelPop _pop;
 };
 
 }  // namespace reward

@@ -1,8 +1,5 @@
-#include <ctime>
-
-#include "engine/crypto/WireCipher.h"
 #include "reward/daily/DailyManager.h"
-#include "tests/reward/tasks/TaskTestSupport.h"
+#include "tests/reward/daily/ServiceClockFixture.h"
 
 namespace Tarn {
 namespace {
@@ -10,40 +7,15 @@ namespace {
 using reward::RdmTaskManager;
 using reward::RdmTaskType;
 
-// Milliseconds of a UTC date at 10:00 (the fixture's zone is UTC).
-int64_t Millis(int y, int m, int d, int hour = 10) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = hour;
-  return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
-
-class DailyManagerTest : public reward::test::TaskFixture {
+class DailyManagerTest : public reward::test::ServiceClockFixture {
  protected:
   void SetUp() override {
-    TaskFixture::SetUp();
-    const std::string config =
-        engine::crypto::EncryptToBase64(reward::test::DefaultConfig().dump(), reward::test::kKey).bytes;
-    transport->responder = [this,
-                            config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
-      if (r.url.ends_with("/mulitConfigV2")) return RdmNS::test::Answer200(config);
-      if (r.url.ends_with("/timestamp")) {
-        if (!timeBody) return RdmNS::test::Refused();
-        return RdmNS::test::Answer200(*timeBody);
-      }
-      return RdmNS::test::Refused();
-    };
+    ServiceClockFixture::SetUp();
     DailyManager::PanelOpener() = [this](DailyManager&) { ++panelOpens; };
   }
   void TearDown() override {
     DailyManager::PanelOpener() = nullptr;
-    TaskFixture::TearDown();
-  }
-
-  void ServeDate(int y, int m, int d) {
-    timeBody = "{\"timestamp\":" + std::to_string(Millis(y, m, d)) + "}";
+    ServiceClockFixture::TearDown();
   }
 
   // A new run of the game on the same device: the managers are created, the mode opens.
@@ -72,7 +44,6 @@ class DailyManagerTest : public reward::test::TaskFixture {
     return -1;
   }
 
-  std::optional<std::string> timeBody;
   DailyManager* daily = nullptr;
   int panelOpens = 0;
 };

@@ -2,51 +2,24 @@
 // consecutive days, a gap, the eighth day, one sign-in a day, and what it shows before the
 // date is known.
 
-#include <ctime>
-
-#include "engine/crypto/WireCipher.h"
 #include "reward/daily/DailyManager.h"
 #include "reward/prizedaily/PrizeCenterDailyManager.h"
-#include "tests/reward/tasks/TaskTestSupport.h"
+#include "tests/reward/daily/ServiceClockFixture.h"
 
 namespace Tarn {
 namespace {
 
 using reward::RdmTaskType;
 
-int64_t Millis(int y, int m, int d) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = m - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = 10;
-  return static_cast<int64_t>(timegm(&tm)) * 1000;
-}
-
-class PrizeCenterDailyManagerTest : public reward::test::TaskFixture {
+class PrizeCenterDailyManagerTest : public reward::test::ServiceClockFixture {
  protected:
   void SetUp() override {
-    TaskFixture::SetUp();
-    const std::string config =
-        engine::crypto::EncryptToBase64(reward::test::DefaultConfig().dump(), reward::test::kKey).bytes;
-    transport->responder = [this,
-                            config](const RdmNS::test::SentRequest& r) -> std::optional<engine::HttpResult> {
-      if (r.url.ends_with("/mulitConfigV2")) return RdmNS::test::Answer200(config);
-      if (r.url.ends_with("/timestamp")) {
-        if (!timeBody) return RdmNS::test::Refused();
-        return RdmNS::test::Answer200(*timeBody);
-      }
-      return RdmNS::test::Refused();
-    };
+    ServiceClockFixture::SetUp();
     PrizeCenterDailyManager::PanelOpener() = [this] { ++panelShows; };
   }
   void TearDown() override {
     PrizeCenterDailyManager::PanelOpener() = nullptr;
-    TaskFixture::TearDown();
-  }
-
-  void ServeDate(int y, int m, int d) {
-    timeBody = "{\"timestamp\":" + std::to_string(Millis(y, m, d)) + "}";
+    ServiceClockFixture::TearDown();
   }
 
   // A new run of the game on the same device; waits for the date when the service gives one.
@@ -71,7 +44,6 @@ class PrizeCenterDailyManagerTest : public reward::test::TaskFixture {
   float Pieces() const { return RdmNS::RdmApi::GetCash("iPhone12"); }
   void SignIn() { manager->SignIn(nullptr, ui::CurrencyName::iPhone12, reward::RdmEventName::iP1); }
 
-  std::optional<std::string> timeBody;
   PrizeCenterDailyManager* manager = nullptr;
   int panelShows = 0;
 };

@@ -107,12 +107,13 @@ TEST_F(ImageMaskTest, TapsOutsideTheShapeDoNotReachMaskedChildren) {
 // A renderer whose window could not open has no texture cache; the UI still answers raycasts
 // (any code may ask), and a masked child is found from the sprite file's own alpha.
 TEST(ImageMaskWithoutWindow, TapsAreHitTestedFromTheSpriteFile) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+  // Over SDL_VIDEODRIVER too, which the test runner sets.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   TestDriver d;
   RenderOptions o;
   o.headless = false;
   Renderer& renderer = d.engine.AddSubsystem<Renderer>(d.engine, o);
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   ASSERT_FALSE(renderer.IsOpen());
   InstallUi(d.engine);
   // A disc filling its square: the corners are transparent.

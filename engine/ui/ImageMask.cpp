@@ -59,8 +59,10 @@ bool InsideOne(const UiShapeMask& shape, Vector2 screen) {
   const Affine2D& m = shape.item.toScreen;
   if (std::fabs(m.Determinant()) < 1e-9f) return false;
   const Vector2 local = m.Inverse().TransformPoint(screen);
+  // A renderer whose window did not open has no texture cache: the file is decoded all the same.
   Renderer* renderer = shape.image->GetEngine().GetSubsystem<Renderer>();
-  const AlphaMap& map = AlphaOf(shape.image->sprite, renderer ? renderer->Textures().Generation() : 0);
+  const uint64_t generation = renderer && renderer->IsOpen() ? renderer->Textures().Generation() : 0;
+  const AlphaMap& map = AlphaOf(shape.image->sprite, generation);
   const Rect drawn = shape.image->DrawnRect(shape.item.rect, map.w, map.h);
   if (!drawn.Contains(local) || drawn.width <= 0 || drawn.height <= 0) return false;
   if (map.alpha.empty()) return true;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImageMask.h"
 #include "engine/ui/RectMask.h"
@@ -101,6 +102,50 @@ TEST_F(ImageMaskTest, TapsOutsideTheShapeDoNotReachMaskedChildren) {
   tap({178, 388});
   tap({140, 480});
   EXPECT_EQ(clicks, 3);
+}
+
+// A renderer whose window could not open has no texture cache; the UI still answers raycasts
+// (any code may ask), and a masked child is found from the sprite file's own alpha.
+TEST(ImageMaskWithoutWindow, TapsAreHitTestedFromTheSpriteFile) {
+  // Over SDL_VIDEODRIVER too, which the test runner sets.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+  TestDriver d;
+  RenderOptions o;
+  o.headless = false;
+  Renderer& renderer = d.engine.AddSubsystem<Renderer>(d.engine, o);
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  ASSERT_FALSE(renderer.IsOpen());
+  InstallUi(d.engine);
+  // A disc filling its square: the corners are transparent.
+  const auto name = "tp_mask_nowindow_" + std::to_string(::getpid()) + ".svg";
+  const std::string disc = (std::filesystem::temp_directory_path() / name).string();
+  std::ofstream(disc) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="400" height="400">)"
+                      << R"(<circle cx="200" cy="200" r="200" fill="#ffffff"/></svg>)";
+  GameObject* canvas = d.engine.CreateGameObject("Canvas", nullptr, TransformKind::Rect);
+  canvas->AddComponent<Canvas>();
+  GameObject* lens = d.engine.CreateGameObject("Lens", canvas, TransformKind::Rect);
+  lens->GetRectTransform()->sizeDelta = {400, 400};
+  lens->AddComponent<Image>()->sprite = disc;
+  lens->GetComponent<Image>()->raycastTarget = false;
+  lens->AddComponent<ImageMask>();
+  GameObject* child = d.engine.CreateGameObject("Child", lens, TransformKind::Rect);
+  child->GetRectTransform()->sizeDelta = {400, 400};
+  child->AddComponent<Image>();
+  d.StepFrame();
+  Image* target = child->GetComponent<Image>();
+  for (const UiDrawItem& item : BuildUiDrawList(d.engine)) {
+    if (item.graphic != target) continue;
+    const Vector2 centre = item.toScreen.TransformPoint(item.rect.Center());
+    const auto hits = EventSystem::Of(d.engine)->RaycastAll(centre);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].graphic.Get(), target);
+    // The square's corner lies outside the disc.
+    const Vector2 corner = item.toScreen.TransformPoint({item.rect.x + 10, item.rect.y + 10});
+    EXPECT_TRUE(EventSystem::Of(d.engine)->RaycastAll(corner).empty());
+    std::filesystem::remove(disc);
+    return;
+  }
+  FAIL() << "the child is not in the draw list";
 }
 
 }  // namespace

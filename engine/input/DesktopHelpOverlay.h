@@ -26,7 +26,7 @@ class DesktopHelpOverlay : public Subsystem {
   static constexpr double kNeedGapSeconds = 2.0;   // reads closer than this are one need
   // The fade goes in this many even steps: each step is a redraw of the whole window, and at
   // the display's rate (60 redraws) the fade would be most of what an idle screen costs.
-  static constexpr int kHintFadeSteps = 8;
+  static constexpr int kHintFadeSteps = 5;
 
   bool IsShown() const { return _shown; }
   // The hint line's opacity at the current time (0 when faded out).

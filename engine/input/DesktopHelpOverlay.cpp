@@ -1,6 +1,7 @@
 #include "engine/input/DesktopHelpOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL2/SDL_keycode.h>
 
@@ -33,6 +34,7 @@ DesktopHelpOverlay::DesktopHelpOverlay(Engine& engine, Renderer& renderer)
             _hintFrom = now;
           if (asked >= 0.0) _seenAsked = asked;
         }
+        ScheduleHintWake(now);
       },
       Keyboard::kHookOrder + 1);
   _pass = renderer.AddPass(kPassOrder, [this](Renderer& r) { Draw(r); });
@@ -51,11 +53,33 @@ void DesktopHelpOverlay::Release() {
   }
 }
 
+namespace {
+constexpr double kStepSlack = 1e-6;  // a wake-up at a step's time is in that step
+}
+
 float DesktopHelpOverlay::HintAlpha() const {
   if (_hintFrom < 0.0) return 1.0f;
   const double age = _engine.GetTime().UnscaledTime() - _hintFrom;
   if (age <= kHintSeconds) return 1.0f;
-  return static_cast<float>(std::max(0.0, 1.0 - (age - kHintSeconds) / kHintFadeSeconds));
+  const double step = std::floor((age - kHintSeconds) / kHintFadeSeconds * kHintFadeSteps + kStepSlack);
+  return static_cast<float>(std::max(0.0, 1.0 - step / kHintFadeSteps));
+}
+
+// An idle window loop sleeps until the next timer: a timer at the next fade step wakes it when
+// the hint's look changes, and not in between.
+void DesktopHelpOverlay::ScheduleHintWake(double now) {
+  double next = -1.0;
+  if (_hintFrom >= 0.0 && !_shown) {
+    const double stepSeconds = kHintFadeSeconds / kHintFadeSteps;
+    const double fadeAge = now - _hintFrom - kHintSeconds;
+    const double done = fadeAge < 0.0 ? 0.0 : std::floor(fadeAge / stepSeconds + kStepSlack);
+    if (done < kHintFadeSteps) next = _hintFrom + kHintSeconds + (done + 1.0) * stepSeconds;
+  }
+  if (next == _wakeAt) return;
+  if (_wake) _engine.Timers().Cancel(_wake);
+  _wake = {};
+  _wakeAt = next;
+  if (next >= 0.0) _wake = _engine.Timers().Schedule(next - now, [] {}, {false, TimeKind::Realtime, {}});
 }
 
 namespace {

@@ -43,6 +43,9 @@ class DesktopHelpOverlay : public Subsystem {
   static constexpr double kHintSeconds = 5.0;      // fully shown
   static constexpr double kHintFadeSeconds = 1.0;  // then faded out
   static constexpr double kNeedGapSeconds = 2.0;   // reads closer than this are one need
+  // The fade goes in this many even steps: each step is a redraw of the whole window, and at
+  // the display's rate (60 redraws) the fade would be most of what an idle screen costs.
+  static constexpr int kHintFadeSteps = 5;
 
   bool IsShown() const { return _shown; }
   // The hint line's opacity at the current time (0 when faded out).
@@ -55,6 +58,7 @@ class DesktopHelpOverlay : public Subsystem {
  private:
   void Draw(Renderer& renderer);
   void Release();
+  void ScheduleHintWake(double now);
 
   Engine& _engine;
   Renderer& _renderer;
@@ -65,6 +69,8 @@ class DesktopHelpOverlay : public Subsystem {
   uint64_t _keys = 0;        // the text key generation they were made with
   double _hintFrom = -1.0;   // unscaled time the hint line was (re)shown
   double _seenAsked = -1.0;  // the sensors' last read seen by the hint
+  double _wakeAt = -1.0;     // unscaled time of the next fade step the loop is woken for
+  TimerId _wake;
   SDL_Texture* _hint = nullptr;
   SDL_Texture* _title = nullptr;
   SDL_Texture* _body = nullptr;

@@ -3,12 +3,14 @@
 #include <SDL2/SDL_keycode.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
 #include "engine/input/DesktopHelpOverlay.h"
 #include "engine/input/DesktopInput.h"
 #include "engine/input/DeviceSensors.h"
+#include "engine/render/FramePacing.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -218,6 +220,35 @@ TEST(Sensors, HelpPanelTextAppearsWhenShownAndNotBefore) {
   EXPECT_EQ(HighlightPixels(renderer), 0);
   help->SetShown(true);
   EXPECT_GT(HighlightPixels(renderer), 500);
+}
+
+// The window loop in miniature on a screen where only the hint changes: it sleeps as long as
+// the pacing allows and steps by the time slept. The fade is a few steps, each presented on time.
+TEST(Sensors, AnIdleLoopPresentsTheHintFadeInFewFramesOnTime) {
+  TestDriver d;
+  RenderOptions options;
+  options.headless = true;
+  options.onDemand = true;
+  auto& renderer = d.engine.AddSubsystem<Renderer>(d.engine, options);
+  DesktopHelpOverlay* help = InstallDesktopHelp(d.engine);
+  ASSERT_NE(help, nullptr);
+  std::vector<double> presentedAt;
+  renderer.SetPresentListener([&] { presentedAt.push_back(d.engine.GetTime().RealtimeSinceStartup()); });
+  int steps = 0;
+  while (d.engine.GetTime().RealtimeSinceStartup() < 10.0) {
+    const double wait = FramePacing::Wait(d.engine, renderer);
+    d.engine.Step(wait > 0.0 ? wait : 1.0 / 60.0);
+    ++steps;
+  }
+  EXPECT_EQ(help->HintAlpha(), 0.0f);
+  const int fadeSteps = DesktopHelpOverlay::kHintFadeSteps;
+  ASSERT_EQ(presentedAt.size(), size_t(1 + fadeSteps));  // the first frame, then one per step
+  for (int k = 1; k <= fadeSteps; ++k)
+    EXPECT_NEAR(presentedAt[size_t(k)] - presentedAt[0],
+                DesktopHelpOverlay::kHintSeconds + k * DesktopHelpOverlay::kHintFadeSeconds / fadeSteps,
+                1.0 / 60.0 + 1e-6)
+        << "step " << k;
+  EXPECT_LE(steps, 10 / FramePacing::kIdleStep + 3 * fadeSteps);
 }
 
 TEST(Sensors, TheF1HintFadesAndComesBackWhenAPhoneInputIsFirstNeeded) {

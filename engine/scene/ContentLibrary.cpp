@@ -534,7 +534,8 @@ void ContentLibrary::InstallSceneLoader() {
     std::unique_ptr<Prefab> compiled = TakeScene(name);
     if (!compiled) return false;
     std::vector<std::pair<GameObject*, bool>> roots;
-    for (size_t i = 0; i < compiled->RootCount(); ++i) roots.emplace_back(&compiled->Root(i), compiled->RootActive(i));
+    for (size_t i = 0; i < compiled->RootCount(); ++i)
+      roots.emplace_back(&compiled->Root(i), compiled->RootActive(i));
     for (const auto& [root, active] : roots) scene.AdoptRoot(*root);
     for (const auto& [root, active] : roots)
       if (active) root->SetActive(true);

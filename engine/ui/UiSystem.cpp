@@ -45,7 +45,8 @@ void BeginShape(Renderer& renderer, const UiShapeMask& shape) {
 // screen). Layout still reaches everything.
 size_t FirstVisibleItem(const std::vector<UiDrawItem>& items, Vector2 size) {
   for (size_t i = items.size(); i-- > 0;)
-    if (const auto* image = dynamic_cast<const Image*>(items[i].graphic); image && image->CoversOpaquely(items[i], size))
+    if (const auto* image = dynamic_cast<const Image*>(items[i].graphic);
+        image && image->CoversOpaquely(items[i], size))
       return i;
   return 0;
 }

@@ -54,7 +54,8 @@ StaticInfo StaticInfo::BuildWithoutIds(const std::string& gameName) {
     OrvelBase::Log("get appversion catch exception", e.what());
   }
   s.platform = "android";
-  s.sessionStamp = "_" + std::to_string(OrvelBase::GetTimestamp()) + "_" + std::to_string(engine::Random::Range(0, 100));
+  s.sessionStamp =
+      "_" + std::to_string(OrvelBase::GetTimestamp()) + "_" + std::to_string(engine::Random::Range(0, 100));
   s.model = DeviceInfo::DeviceModel();
   s.deviceName = DeviceInfo::DeviceName();
   s.systemVersion = DeviceInfo::OperatingSystem();

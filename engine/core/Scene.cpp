@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"
@@ -35,6 +37,20 @@ GameObject* Scene::CreateGameObject(std::string name, GameObject* parent, Transf
   if (active && (!parent || parent->ActiveInHierarchy()) && !(parent && parent->_destroying))
     detail::Lifecycle::ActivateObject(g);
   return g;
+}
+
+bool Scene::AdoptRoot(GameObject& root) {
+  if (&root.GetEngine() != &_engine || root._parent) return false;
+  Scene& from = root.GetScene();
+  if (&from == this) return true;
+  auto it = std::find_if(from._roots.begin(), from._roots.end(),
+                         [&](const std::unique_ptr<GameObject>& p) { return p.get() == &root; });
+  if (it == from._roots.end()) return false;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  from._roots.erase(it);
+  _roots.push_back(std::move(owned));
+  detail::Lifecycle::SetScene(&root, this);
+  return true;
 }
 
 GameObject* Scene::FindByName(std::string_view name, bool includeInactive) const {

@@ -32,6 +32,10 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
   size_t RootCount() const { return _roots.size(); }
 
+  // Moves `root`, a root of another scene of this engine, to the end of this scene's roots with
+  // its whole subtree (no copy; the active flags stay). False when it is no root of its scene.
+  bool AdoptRoot(GameObject& root);
+
   // The first object named `name` anywhere in the scene (depth-first, roots in order).
   GameObject* FindByName(std::string_view name, bool includeInactive = false) const;
   // "Canvas/Panel/Button": from a root name down; inactive objects on the way are followed.

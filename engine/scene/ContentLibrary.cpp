@@ -509,6 +509,12 @@ const Prefab* ContentLibrary::CompileScene(std::string_view name, ContentErrors*
   return (_scenes[key] = std::move(scene)).get();
 }
 
+std::unique_ptr<Prefab> ContentLibrary::TakeScene(std::string_view name) {
+  const std::string key = SceneName(name);
+  if (!CompileScene(key)) return nullptr;
+  return std::move(_scenes.extract(key).mapped());
+}
+
 bool ContentLibrary::LoadScene(std::string_view name, ContentErrors* errors) {
   const std::string key = SceneName(name);
   if (!CompileScene(key, errors)) return false;
@@ -523,9 +529,16 @@ bool ContentLibrary::LoadScene(std::string_view name, ContentErrors* errors) {
 void ContentLibrary::InstallSceneLoader() {
   _loaderInstalled = true;
   _engine.SetSceneLoader([this](Scene& scene, std::string_view name) {
-    const Prefab* compiled = CompileScene(name);
+    // The compiled objects become the live scene themselves: a copy would keep a second whole
+    // scene (and a third copy of every placed prefab) for a scene that is loaded once.
+    std::unique_ptr<Prefab> compiled = TakeScene(name);
     if (!compiled) return false;
-    InstantiateRoots(*compiled, scene);
+    std::vector<std::pair<GameObject*, bool>> roots;
+    for (size_t i = 0; i < compiled->RootCount(); ++i)
+      roots.emplace_back(&compiled->Root(i), compiled->RootActive(i));
+    for (const auto& [root, active] : roots) scene.AdoptRoot(*root);
+    for (const auto& [root, active] : roots)
+      if (active) root->SetActive(true);
     return true;
   });
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentError.h"
@@ -43,9 +44,10 @@ class ContentLibrary : public Subsystem {
   // receives the problems (they are also logged).
   const Prefab* LoadPrefab(std::string_view name, ContentErrors* errors = nullptr);
   // Scenes are named without the folder: "main" is scenes/main.json ("scenes/main" works too).
-  // Compiles the scene (cached), then replaces the active scene with a copy of it (at the end
-  // of the frame when called inside one); objects marked DontDestroyOnLoad stay. On any error
-  // the current scene is left as it is.
+  // Compiles the scene, then replaces the active scene with it (at the end of the frame when
+  // called inside one); objects marked DontDestroyOnLoad stay. On any error the current scene
+  // is left as it is. The compiled objects themselves go live (no copy), so each load of a
+  // scene reads its file again (the prefabs it places stay cached).
   bool LoadScene(std::string_view name, ContentErrors* errors = nullptr);
   const Prefab* CompileScene(std::string_view name, ContentErrors* errors = nullptr);
   // engine.LoadScene(name) / LoadSceneNow(name) read "scenes/<name>" from now on.
@@ -68,6 +70,8 @@ class ContentLibrary : public Subsystem {
   friend class PrefabCompiler;
   const Prefab* LoadPrefabUnlogged(std::string_view name, ContentErrors& errors);
   const Prefab* LoadPrefabForPlacement(const std::string& name, ContentErrors& nested, class LoadContext& ctx);
+  // The compiled scene, out of the cache, for the loader to move into the live scene.
+  std::unique_ptr<Prefab> TakeScene(std::string_view name);
 
   Engine& _engine;
   std::filesystem::path _root;

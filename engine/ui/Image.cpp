@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -44,6 +45,20 @@ engine::Rect Image::DrawnRect(const engine::Rect& local, int texW, int texH) con
   }
   float h = local.width / aspect;
   return {local.x, local.y + (local.height - h) * 0.5f, local.width, h};
+}
+
+bool Image::CoversOpaquely(const UiDrawItem& item, Vector2 size) const {
+  if (!sprite.empty() || item.clipped || item.shape || !Enabled()) return false;
+  if (type != ImageType::Simple && fillAmount < 1.0f) return false;
+  if (DrawColor(item).a < 1.0f || item.rect.width <= 0 || item.rect.height <= 0) return false;
+  // The rectangle DrawTextureQuad fills for an upright quad.
+  const Affine2D& m = item.toScreen;
+  const Vector2 p0 = m.TransformPoint(item.rect.Min());
+  const Vector2 ex = m.TransformPoint({item.rect.XMax(), item.rect.y}) - p0;
+  const Vector2 ey = m.TransformPoint({item.rect.x, item.rect.YMax()}) - p0;
+  if (std::fabs(ex.y) >= 1e-3f || std::fabs(ey.x) >= 1e-3f) return false;
+  const float x0 = std::min(p0.x, p0.x + ex.x), y0 = std::min(p0.y, p0.y + ey.y);
+  return x0 <= 0.0f && y0 <= 0.0f && x0 + std::fabs(ex.x) >= size.x && y0 + std::fabs(ey.y) >= size.y;
 }
 
 void Image::Draw(Renderer& renderer, const UiDrawItem& item) {

@@ -39,6 +39,9 @@ class Image : public Graphic {
   const SpriteAsset* Asset() const;
   // The part of `rect` the sprite covers (all of it unless preserveAspect narrows it).
   engine::Rect DrawnRect(const engine::Rect& rect, int texW, int texH) const;
+  // Whether drawing `item` paints every pixel of an output of `size` opaquely: a solid,
+  // unclipped, unmasked, upright rectangle over all of it (the backdrop of a full-screen panel).
+  bool CoversOpaquely(const UiDrawItem& item, Vector2 size) const;
 
   static void Register(TypeBuilder<Image>& t);
   std::string TypeName() const override { return "Image"; }

@@ -40,6 +40,17 @@ void BeginShape(Renderer& renderer, const UiShapeMask& shape) {
   renderer.MaskShapeDone();
 }
 
+// The last item that paints the whole output opaquely (0 when none): what comes before it is
+// hidden, so its text is not rasterised nor its sprites loaded (the level under the loading
+// screen). Layout still reaches everything.
+size_t FirstVisibleItem(const std::vector<UiDrawItem>& items, Vector2 size) {
+  for (size_t i = items.size(); i-- > 0;)
+    if (const auto* image = dynamic_cast<const Image*>(items[i].graphic);
+        image && image->CoversOpaquely(items[i], size))
+      return i;
+  return 0;
+}
+
 }  // namespace
 
 void DrawCanvases(Renderer& renderer) {
@@ -47,7 +58,9 @@ void DrawCanvases(Renderer& renderer) {
   auto* ui = engine.GetSubsystem<UiPassInstalled>();
   if (!ui || !ui->laidOut) LayoutCanvases(engine);
   std::vector<const UiShapeMask*> open, chain;  // image masks, outermost first
-  for (const UiDrawItem& item : BuildUiDrawList(engine)) {
+  const std::vector<UiDrawItem> items = BuildUiDrawList(engine);
+  for (size_t i = FirstVisibleItem(items, renderer.OutputSize()); i < items.size(); ++i) {
+    const UiDrawItem& item = items[i];
     chain.clear();
     for (const UiShapeMask* s = item.shape.get(); s; s = s->outer.get()) chain.push_back(s);
     std::reverse(chain.begin(), chain.end());

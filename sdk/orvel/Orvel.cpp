@@ -1,5 +1,7 @@
 #include "sdk/orvel/Orvel.h"
 
+#include <memory>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -87,7 +89,15 @@ void Orvel::RunAfterGetConfig(std::optional<OrvelConfig> configuration) {
   OrvelBase::Log(std::string("init sdk with ") + SDK_VERSION + " " + config->Summary());
   ad.Init(*config);
   attribution.Init(*this, *config);
-  staticInfo = StaticInfo::Build(config->gameName.value_or(""), attribution.GetAttributionDeviceId());
+  staticInfo = StaticInfo::BuildWithoutIds(config->gameName.value_or(""));
+  _idsPending = true;
+  // Hashing the ids sets up the crypto library (2 MiB, a few ms): not before the first frame.
+  auto hook = std::make_shared<engine::HookId>();
+  engine::Handle<Orvel> self(this);
+  *hook = GetEngine().AddHook(engine::FramePhase::EndOfFrame, [self, hook](engine::Engine& e) {
+    e.RemoveHook(*hook);
+    if (Orvel* o = self.Get()) o->AddDeviceIds();
+  });
   Log(OrvelEvent::GAME_START, OrvelLogItem::Params{
                                   {"model", staticInfo.model},
                                   {"band", staticInfo.band},
@@ -102,6 +112,17 @@ void Orvel::RunAfterGetConfig(std::optional<OrvelConfig> configuration) {
                               });
   OrvelHeartbeat::instance.Start(*this);
   hasInit = true;
+}
+
+void Orvel::AddDeviceIds() {
+  if (!_idsPending) return;
+  _idsPending = false;
+  staticInfo.AddDeviceIds(AttributionHelper::GetInstance().GetAttributionDeviceId());
+}
+
+const StaticInfo& Orvel::GetStaticInfo() {
+  AddDeviceIds();
+  return staticInfo;
 }
 
 void Orvel::Update() {

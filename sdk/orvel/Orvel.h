@@ -2,7 +2,8 @@
 // The ads-and-analytics SDK's facade: one component, kept across scene changes, that reads
 // "OrvelConfig.json", switches the debug log, starts the ad adapter and attribution, builds the
 // device and session record, sends "game_start", starts the heartbeat, and then every frame
-// drives the log upload.
+// drives the log upload. The record's hashed ids join it at the end of that frame, after it
+// was presented.
 //
 // Start-up order (in Start): the routine dispatcher joins this object; the configuration is
 // read (a routine, finishing in the same frame for a local file); then RunAfterGetConfig.
@@ -41,7 +42,9 @@ class Orvel : public engine::Component {
   bool Log(std::string_view eventName);
   bool Log(std::string_view eventName, const OrvelLogItem::Params& parameters);
   bool Log(OrvelLogItem logItem);
-  const StaticInfo& GetStaticInfo() const { return staticInfo; }
+  // The ids in it are added at the end of the frame that initialised the SDK, or here when
+  // asked for before.
+  const StaticInfo& GetStaticInfo();
 
   void RunAfterGetConfig(std::optional<OrvelConfig> configuration);
 
@@ -57,6 +60,9 @@ class Orvel : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void AddDeviceIds();
+
+  bool _idsPending = false;
   bool _duplicate = false;
   bool _screenWidthFromRenderer = false;
 };

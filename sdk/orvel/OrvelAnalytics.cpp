@@ -41,7 +41,7 @@ std::string OrvelAnalytics::BuildBody(const std::vector<OrvelLogItem>& batch, co
 }
 
 void OrvelAnalytics::SendHttp(engine::Component& runner, const std::vector<OrvelLogItem>& batch) {
-  const StaticInfo* info = Orvel::instance ? &Orvel::instance->staticInfo : nullptr;
+  const StaticInfo* info = Orvel::instance ? &Orvel::instance->GetStaticInfo() : nullptr;
   HttpBean bean;
   bean.method = HttpMethod::POSTJSON;
   bean.url = postUrl;

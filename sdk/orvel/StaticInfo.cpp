@@ -20,6 +20,29 @@ std::string StaticInfo::NetworkName() {
 }
 
 StaticInfo StaticInfo::Build(const std::string& gameName, const std::string& attributionDeviceId) {
+  StaticInfo s = BuildWithoutIds(gameName);
+  s.AddDeviceIds(attributionDeviceId);
+  return s;
+}
+
+void StaticInfo::AddDeviceIds(const std::string& attributionDeviceId) {
+  using platform::AndroidPlugin;
+  deviceid = platform::DeviceInfo::UniqueDeviceId();
+  try {
+    idfa = AndroidPlugin::CallStaticString(AndroidPlugin::kPluginClass, "getGaid");
+  } catch (const std::exception& e) {
+    OrvelBase::Log("get idfa catch exception", e.what());
+  }
+  sessionId = deviceid + sessionStamp;
+  try {
+    android_id = AndroidPlugin::SecureSetting("android_id");
+  } catch (const std::exception& e) {
+    OrvelBase::Log("get android_id catch exception", e.what());
+  }
+  attrid = attributionDeviceId;
+}
+
+StaticInfo StaticInfo::BuildWithoutIds(const std::string& gameName) {
   using platform::AndroidPlugin;
   using platform::DeviceInfo;
   StaticInfo s;
@@ -30,21 +53,9 @@ StaticInfo StaticInfo::Build(const std::string& gameName, const std::string& att
   } catch (const std::exception& e) {
     OrvelBase::Log("get appversion catch exception", e.what());
   }
-  s.deviceid = DeviceInfo::UniqueDeviceId();
   s.platform = "android";
-  try {
-    s.idfa = AndroidPlugin::CallStaticString(AndroidPlugin::kPluginClass, "getGaid");
-  } catch (const std::exception& e) {
-    OrvelBase::Log("get idfa catch exception", e.what());
-  }
-  s.sessionId = s.deviceid + "_" + std::to_string(OrvelBase::GetTimestamp()) + "_" +
-                std::to_string(engine::Random::Range(0, 100));
-  try {
-    s.android_id = AndroidPlugin::SecureSetting("android_id");
-  } catch (const std::exception& e) {
-    OrvelBase::Log("get android_id catch exception", e.what());
-  }
-  s.attrid = attributionDeviceId;
+  s.sessionStamp =
+      "_" + std::to_string(OrvelBase::GetTimestamp()) + "_" + std::to_string(engine::Random::Range(0, 100));
   s.model = DeviceInfo::DeviceModel();
   s.deviceName = DeviceInfo::DeviceName();
   s.systemVersion = DeviceInfo::OperatingSystem();

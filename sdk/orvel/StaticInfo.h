@@ -25,8 +25,17 @@ struct StaticInfo {
   std::string systemVersion;
   std::string network;  // "none", "wifi" or "4g"
 
+  // The session's timestamp and random part, taken by Build: the session id is the device id
+  // and this.
+  std::string sessionStamp;
+
   // Asks the device and the plug-in; a failing plug-in call leaves its field empty.
   static StaticInfo Build(const std::string& gameName, const std::string& attributionDeviceId);
+  // All but the ids hashed from the machine (deviceid, idfa, android_id, attrid and the
+  // sessionId built on deviceid): AddDeviceIds adds
+  // them later, so that the hashing library is not set up before the first frame.
+  static StaticInfo BuildWithoutIds(const std::string& gameName);
+  void AddDeviceIds(const std::string& attributionDeviceId);
   // "none", "wifi" or "4g" for the current reachability.
   static std::string NetworkName();
 };

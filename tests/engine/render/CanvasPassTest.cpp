@@ -7,6 +7,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/RectMask.h"
 #include "tests/engine/render/RenderFixture.h"
 
 namespace engine::testing {
@@ -75,6 +76,43 @@ TEST_F(CanvasPassTest, ComponentAndSpriteChangesShowInTheNextFrame) {
   EXPECT_EQ(colourAtBox(), empty);
   box->AddComponent<Image>()->sprite = red;
   EXPECT_EQ(colourAtBox(), 0xFF0000u);
+}
+
+// What a full-screen opaque image hides (the level under the loading screen) is neither
+// rasterised nor loaded; it is when the cover lets anything through, and once the cover goes.
+TEST_F(CanvasPassTest, GraphicsUnderAFullScreenOpaqueImageLoadNothing) {
+  struct Case {
+    const char* what;
+    Vector2 coverSize;
+    float coverAlpha;
+    bool clipped;
+    bool culled;
+  };
+  const Case cases[] = {
+      {"opaque, larger than the output", {4000, 4000}, 1.0f, false, true},
+      {"translucent", {4000, 4000}, 0.5f, false, false},
+      {"short of the output", {100, 4000}, 1.0f, false, false},
+      {"under a rect mask", {4000, 4000}, 1.0f, true, false},
+  };
+  const std::string red = Square("red", "#ff0000");
+  for (const Case& c : cases) {
+    renderer->Textures().Clear();
+    GameObject* canvas = NewCanvas();
+    Ui("Below", canvas, {0, 0}, {200, 200})->AddComponent<Image>()->sprite = red;
+    GameObject* holder = Ui("Holder", canvas, {0, 0}, {4000, 4000});
+    if (c.clipped) holder->AddComponent<RectMask>();
+    Image* cover = Ui("Cover", holder, {0, 0}, c.coverSize)->AddComponent<Image>();
+    cover->color = Color(0, 0, 1, c.coverAlpha);
+    const size_t loads = renderer->Textures().LoadCount();
+    SurfacePtr shot = Shot();
+    ASSERT_TRUE(shot) << c.what;
+    EXPECT_EQ(renderer->Textures().LoadCount() - loads, c.culled ? 0u : 1u) << c.what;
+    if (c.culled) EXPECT_EQ(Pixel(shot.get(), 270, 480), 0x0000FFu) << c.what;
+    cover->SetEnabled(false);
+    shot = Shot();
+    EXPECT_EQ(Pixel(shot.get(), 270, 480), 0xFF0000u) << c.what;
+    d.engine.DestroyImmediate(canvas);
+  }
 }
 
 TEST_F(CanvasPassTest, AScreenshotAfterCodeChangedTheUiLaysItOutFirst) {

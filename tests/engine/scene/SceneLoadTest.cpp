@@ -59,6 +59,32 @@ TEST_F(SceneTest, ABrokenSceneLeavesTheCurrentSceneUntouched) {
   EXPECT_TRUE(old);
 }
 
+// The compiled objects themselves go live: every load reads the file again, and the cached
+// prefabs (asked for before or after a load) stay cached and untouched.
+TEST_F(SceneTest, EachLoadBuildsTheSceneAfreshAndKeepsAskedForPrefabs) {
+  const engine::Prefab* pinboard = content.LoadPrefab("prefabs/pinboard");
+  ASSERT_NE(pinboard, nullptr);
+  for (int load = 0; load < 3; ++load) {
+    ASSERT_TRUE(content.LoadScene("level")) << load;
+    GameObject* board = engine.FindByPath("Board");
+    ASSERT_NE(board, nullptr) << load;
+    EXPECT_EQ(&board->GetScene(), &engine.ActiveScene());
+    EXPECT_TRUE(board->ActiveInHierarchy());
+    EXPECT_EQ(engine.FindByPath("Wheel")->GetComponent<Receiver>()->buddy.Get(), board) << load;
+    EXPECT_EQ(board->GetComponent<Everything>()->object.Get(), engine.FindByPath("Board/Left/Child")) << load;
+    EXPECT_EQ(engine.ActiveScene().RootCount(), 4u) << load;
+    // Change the live scene: the next load must not see it.
+    engine.DestroyImmediate(engine.FindByPath("Wheel"));
+    const engine::Prefab* boardPrefab = content.LoadPrefab("prefabs/board");
+    ASSERT_NE(boardPrefab, nullptr);
+    EXPECT_EQ(content.LoadPrefab("prefabs/pinboard"), pinboard);
+    EXPECT_FALSE(boardPrefab->Root().ActiveSelf());
+    GameObject* copy = engine::Instantiate(*boardPrefab);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<Everything>()->object.Get(), copy->FindChild("Left/Child"));
+  }
+}
+
 TEST_F(SceneTest, WrittenSceneLoadsBackTheSame) {
   ASSERT_TRUE(content.LoadScene("level"));
   nlohmann::json first = engine::WriteScene(engine.ActiveScene());

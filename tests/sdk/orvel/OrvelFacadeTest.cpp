@@ -8,6 +8,7 @@
 #include "sdk/orvel/OrvelComponents.h"
 #include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "platform/device/AndroidPlugin.h"
+#include "platform/device/DeviceInfo.h"
 #include "tests/sdk/orvel/OrvelTestSupport.h"
 
 namespace OrvelNS {
@@ -50,6 +51,30 @@ TEST_F(OrvelFacadeTest, StaticInfoDescribesTheDeviceAndTheSession) {
   EXPECT_TRUE(log.Contains("init sdk with v0.3.2 v0.0.8-fenwa quill v3-quill-v20210315"));
   EXPECT_TRUE(OrvelBase::debug);
   for (const auto& line : log.Messages()) EXPECT_EQ(line.find("lumon-test-key"), std::string::npos) << line;
+}
+
+// The ids hashed from the machine are left out until the frame that initialised the SDK has
+// been drawn (or until someone asks for the record), and they are the machine's ids.
+TEST_F(OrvelFacadeTest, TheHashedIdsJoinTheRecordAfterTheFirstFrameIsDrawn) {
+  auto* orvel = driver.engine.CreateGameObject("Orvel")->AddComponent<Orvel>();
+  Write("OrvelConfig.json", test::kTestConfig);
+  std::string whileDrawing = "unset", askedWhileDrawing;
+  engine::HookId hook = driver.engine.AddHook(engine::FramePhase::Render, [&](engine::Engine&) {
+    if (whileDrawing != "unset") return;
+    whileDrawing = orvel->staticInfo.deviceid + orvel->staticInfo.idfa + orvel->staticInfo.android_id;
+    askedWhileDrawing = orvel->GetStaticInfo().deviceid;
+  });
+  Step();
+  driver.engine.RemoveHook(hook);
+  ASSERT_TRUE(orvel->hasInit);
+  EXPECT_EQ(whileDrawing, "");
+  const StaticInfo& s = orvel->staticInfo;
+  EXPECT_EQ(s.deviceid, platform::DeviceInfo::UniqueDeviceId());
+  EXPECT_EQ(askedWhileDrawing, s.deviceid);
+  EXPECT_EQ(s.idfa, platform::DeviceInfo::AdvertisingId());
+  EXPECT_EQ(s.android_id, platform::DeviceInfo::AndroidId());
+  EXPECT_EQ(s.attrid, platform::AttributionProvider::Shared().GetDeviceId());
+  EXPECT_EQ(s.sessionId.rfind(s.deviceid + "_", 0), 0u);
 }
 
 TEST_F(OrvelFacadeTest, FailingPlugInCallsLeaveTheirFieldsEmpty) {

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
       break;
     }
   }
-  TTF_Font* font = TTF_OpenFont(cli.Has("font") ? cli.Get("font").c_str() : kDefaultFont, 26);
+  TTF_Font* font = TTF_OpenFont(cli.Has("font") ? cli.Get("font").c_str() : kDefaultFont, 22);
   if (!font) std::fprintf(stderr, "level-sheet: no caption font (%s); captions left out\n", TTF_GetError());
 
   const int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;

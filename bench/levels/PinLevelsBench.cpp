@@ -30,7 +30,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* kLevel = "level42";
+constexpr const char* kLevel = "level28";
 constexpr int kWarmFrames = 30, kFrames = 300;
 
 struct World {

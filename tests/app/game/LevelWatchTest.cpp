@@ -1,4 +1,4 @@
-// `game --level N --watch` in process: level 2 of a copy of the content folder, reloaded when its
+// `game --level N --watch` in process: level 14 of a copy of the content folder, reloaded when its
 // level file, a sprite it uses or a text table changes, with a broken save shown in the window.
 
 #include <chrono>
@@ -88,13 +88,13 @@ class LevelWatchTest : public ::testing::Test {
 };
 
 TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow) {
-  LevelWatch watch(d.engine, 2);
+  LevelWatch watch(d.engine, 14);
   watch.Open();
   d.StepFrames(3);
   ASSERT_TRUE(watch.Problems().empty()) << watch.Problems().front().ToString();
   ASSERT_TRUE(LevelUp());
   EXPECT_EQ(Question(), "How many keys are in the room?");
-  const fs::path level = content / "prefabs/levels/level02.json";
+  const fs::path level = content / "prefabs/levels/level14.json";
   const fs::path table = content / "Xml/XmlData.xml";
   auto watched = [&](const fs::path& f) {
     return std::find(watch.Files().begin(), watch.Files().end(), f) != watch.Files().end();
@@ -113,7 +113,7 @@ TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow)
   EXPECT_TRUE(watch.CheckNow());
   d.StepFrames(3);
   ASSERT_FALSE(watch.Problems().empty());
-  EXPECT_NE(watch.Problems().front().ToString().find("level02.json"), std::string::npos)
+  EXPECT_NE(watch.Problems().front().ToString().find("level14.json"), std::string::npos)
       << watch.Problems().front().ToString();
   EXPECT_NE(d.engine.FindByName("WatchProblems"), nullptr);
 

@@ -3,67 +3,14 @@
 and puzzle pop-ups, its lucky draw, the gift detail (mode 3) and the collect-pieces panel.
 Reference canvas 1080 x 1920; run from the repository root."""
 import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layout"))
+from uinodes import BUTTON, STRETCH, fill, image, node, panel, rect, text  # noqa: E402
 
 ROOT = "PrizeLayer"
-S = "sprites/game/"
 BROWN = "#5A3A2E"
-
-
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None, pivot=None):
-    r = {"anchorMin": list(amin), "anchorMax": list(amax or amin), "anchoredPosition": list(pos),
-         "sizeDelta": list(size)}
-    if pivot:
-        r["pivot"] = list(pivot)
-    return r
-
-
-STRETCH = rect((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def node(name, r, comps=(), children=(), active=None):
-    n = {"name": name, "rect": r}
-    if active is not None:
-        n["active"] = active
-    if comps:
-        n["components"] = list(comps)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def image(sprite=None, color=None, raycast=None, **extra):
-    f = {}
-    if sprite:
-        f["sprite"] = S + sprite
-    if color:
-        f["color"] = color
-    if raycast is not None:
-        f["raycastTarget"] = raycast
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def fill(sprite):
-    return image(sprite, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0.0)
-
-
-def text(key=None, size=40, color="#FFFFFF", align="MiddleCenter", bold=True, fit=None):
-    f = {"textKey": key} if key else {"text": ""}
-    f.update({"fontSize": size, "color": color, "alignment": align})
-    if bold:
-        f["fontStyle"] = "Bold"
-    if fit:
-        f["resizeTextForBestFit"] = True
-        f["resizeTextMinSize"] = fit
-    return {"type": "Text", "fields": f}
-
-
-BUTTON = {"type": "Button", "fields": {}}
-
-
-def panel(type_name, fields=None):
-    return [{"type": type_name, "fields": fields or {}},
-            {"type": "UIPanelScriptNameSet", "fields": {"scriptName": type_name}}]
 
 
 def bar(name, pos, width, fill_name, text_name=None, extra=()):

@@ -2,66 +2,13 @@
 """Writes content/prefabs/reward/PrizeCenter2Layer.json: the single-prize centre, its sign-in
 week, its lucky draw and its achievements. Reference canvas 1080 x 1920; run from the root."""
 import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "layout"))
+from uinodes import BUTTON, STRETCH, fill, image, node, panel, rect, text  # noqa: E402
 
 ROOT = "PrizeCenter2Layer"
-S = "sprites/game/"
-
-
-def rect(pos=(0, 0), size=(100, 100), amin=(0.5, 0.5), amax=None):
-    return {"anchorMin": list(amin), "anchorMax": list(amax or amin), "anchoredPosition": list(pos),
-            "sizeDelta": list(size)}
-
-
-STRETCH = rect((0, 0), (0, 0), (0, 0), (1, 1))
-
-
-def node(name, r, comps=(), children=(), active=None):
-    n = {"name": name, "rect": r}
-    if active is not None:
-        n["active"] = active
-    if comps:
-        n["components"] = list(comps)
-    if children:
-        n["children"] = list(children)
-    return n
-
-
-def image(sprite=None, color=None, raycast=None, **extra):
-    f = {}
-    if sprite:
-        f["sprite"] = S + sprite
-    if color:
-        f["color"] = color
-    if raycast is not None:
-        f["raycastTarget"] = raycast
-    f.update(extra)
-    return {"type": "Image", "fields": f}
-
-
-def fill(sprite):
-    return image(sprite, raycast=False, type="Filled", fillMethod="Horizontal", fillAmount=0.0)
-
-
-def text(key=None, size=40, color="#FFFFFF", align="MiddleCenter", bold=True, fit=None, rich=None):
-    f = {"text": "", "fontSize": size, "color": color, "alignment": align}
-    if key:
-        f = {"textKey": key, "fontSize": size, "color": color, "alignment": align}
-    if bold:
-        f["fontStyle"] = "Bold"
-    if fit:
-        f["resizeTextForBestFit"] = True
-        f["resizeTextMinSize"] = fit
-    if rich is not None:
-        f["richText"] = rich
-    return {"type": "Text", "fields": f}
-
-
-BUTTON = {"type": "Button", "fields": {}}
-
-
-def panel(type_name, fields=None):
-    return [{"type": type_name, "fields": fields or {}},
-            {"type": "UIPanelScriptNameSet", "fields": {"scriptName": type_name}}]
 
 
 def label_button(name, pos, size, sprite, key, text_name, text_size=44, video=None):

@@ -28,17 +28,7 @@ using ui::CurrencyName;
 class PrizePanelLookTest : public PrizeSceneFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void BeforePanels() override {
-    engine::RenderOptions o;
-    o.headless = true;
-    o.drawUnseenFrames = true;
-    o.width = 540;
-    o.height = 960;
-    renderer = &d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
-    engine::InstallUi(d.engine);
-    canvas->AddComponent<engine::Canvas>();
-    auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
-    bg->GetRectTransform()->sizeDelta = {1080, 1920};
-    bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
+    AddLookRenderer();
     PrizeSceneFixture::BeforePanels();
   }
   void SetUp() override {
@@ -77,8 +67,6 @@ class PrizePanelLookTest : public PrizeSceneFixture, public ::testing::WithParam
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     if (!(keep && *keep)) std::filesystem::remove(file);
   }
-
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(PrizePanelLookTest, EveryPanelInTheLanguage) {

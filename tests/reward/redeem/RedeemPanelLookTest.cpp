@@ -38,17 +38,7 @@ using ui::CurrencyName;
 class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithParamInterface<const char*> {
  protected:
   void BeforePanels() override {
-    engine::RenderOptions o;
-    o.headless = true;
-    o.drawUnseenFrames = true;
-    o.width = 540;
-    o.height = 960;
-    renderer = &d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
-    engine::InstallUi(d.engine);
-    canvas->AddComponent<engine::Canvas>();
-    auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
-    bg->GetRectTransform()->sizeDelta = {1080, 1920};
-    bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
+    AddLookRenderer();
     RedeemSceneFixture::BeforePanels();
   }
   void SetUp() override {
@@ -95,8 +85,6 @@ class RedeemPanelLookTest : public RedeemSceneFixture, public ::testing::WithPar
     panel.Hide();
     Step(0.6);
   }
-
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_P(RedeemPanelLookTest, EveryPanelInTheLanguage) {
@@ -180,7 +168,8 @@ TEST_P(RedeemPanelLookTest, HudBalanceLabelsKeepClearOfTheirButtons) {
     auto* text = At<engine::Text>(std::string("RdmEntryCenterPanel/") + entry);
     ASSERT_NE(text, nullptr);
     // In the language's decimal separator (and digits): the whole and the cents are there.
-    const bool shown = text->text.find("99999") != std::string::npos || text->text.find("٩٩٩٩٩") != std::string::npos;
+    const bool shown =
+        text->text.find("99999") != std::string::npos || text->text.find("٩٩٩٩٩") != std::string::npos;
     EXPECT_TRUE(shown) << text->text;
     EXPECT_LE(text->PreferredSize().x, 136.0f) << entry;
   }

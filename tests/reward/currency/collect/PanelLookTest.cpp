@@ -1,14 +1,13 @@
 // The reward panels drawn headless from their prefabs: each collect copy, choose-four, the
 // flying item and the test panel. TP_KEEP_SHOTS=DIR keeps the screenshots there for a look.
 
-#include <SDL.h>
-#include <SDL_image.h>
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -28,26 +27,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 class PanelLookTest : public testing::RewardSceneFixture {
  protected:
-  void BeforePanels() override {
-    engine::RenderOptions o;
-    o.headless = true;
-    o.drawUnseenFrames = true;
-    o.width = 540;
-    o.height = 960;
-    renderer = &d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
-    engine::InstallUi(d.engine);
-    canvas->AddComponent<engine::Canvas>();
-    auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
-    bg->GetRectTransform()->sizeDelta = {1080, 1920};
-    bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
-  }
+  void BeforePanels() override { AddLookRenderer(); }
 
   // The screenshot as ARGB pixels; kept under TP_KEEP_SHOTS when set.
   SurfacePtr Shot(const std::string& name) {
     const char* keep = std::getenv("TP_KEEP_SHOTS");
-    const std::filesystem::path file =
-        keep && *keep ? std::filesystem::path(keep) / (name + ".png")
-                      : std::filesystem::temp_directory_path() / (name + "_" + std::to_string(::getpid()) + ".png");
+    const std::filesystem::path file = keep && *keep ? std::filesystem::path(keep) / (name + ".png")
+                                                     : std::filesystem::temp_directory_path() /
+                                                           (name + "_" + std::to_string(::getpid()) + ".png");
     EXPECT_TRUE(renderer->SaveScreenshot(file));
     SDL_Surface* raw = IMG_Load(file.string().c_str());
     if (!(keep && *keep)) std::filesystem::remove(file);
@@ -61,8 +48,6 @@ class PanelLookTest : public testing::RewardSceneFixture {
   }
   static int Green(uint32_t p) { return int((p >> 8) & 0xFF); }
   static int Red(uint32_t p) { return int((p >> 16) & 0xFF); }
-
-  engine::Renderer* renderer = nullptr;
 };
 
 TEST_F(PanelLookTest, CollectPanelCopiesDimTheScreenAndShowTheirButtons) {
@@ -76,8 +61,9 @@ TEST_F(PanelLookTest, CollectPanelCopiesDimTheScreenAndShowTheirButtons) {
                         Case{ui::CurrencyName::iPhone12, RdmNS::PickCondition::direct}}) {
     auto& panel = static_cast<RdmCollectRewardPanel&>(
         ui::RdmReusePanelManager::GetPanel<RdmCollectRewardPanel>(k.currency));
-    panel.Show({RdmEventName::PassPP, RdmNS::CanShowResult::Success(std::string(ui::CurrencyNameText(k.currency)),
-                                                                    true, k.pick, RdmNS::CoinRuleType::Fixed, 0.5f)});
+    panel.Show({RdmEventName::PassPP,
+                RdmNS::CanShowResult::Success(std::string(ui::CurrencyNameText(k.currency)), true, k.pick,
+                                              RdmNS::CoinRuleType::Fixed, 0.5f)});
     d.StepSeconds(1.5);
     SurfacePtr s = Shot(std::string("collect_") + std::string(ui::CurrencyNameText(k.currency)));
     ASSERT_TRUE(s);

@@ -2,14 +2,15 @@
 // A headless reward scene built from the real prefabs: the reward-rules SDK opened from a fake
 // server with the configuration below, the currency managers, and the collect layer prefab (the
 // per-currency panel manager with the three collect copies, the interstitial lead-in, the flying
-// item, choose-four and its slots, the coin layer) under one panel registry. Time is stepped at 60 frames a second.
-
-#include <gtest/gtest.h>
+// item, choose-four and its slots, the coin layer) under one panel registry. Time is stepped at 60 frames a
+// second.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,12 +19,16 @@
 #include "engine/core/Transform.h"
 #include "engine/crypto/WireCipher.h"
 #include "engine/files/DataFolder.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenShowcase.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 #include "reward/currency/CurrencyCollectManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "reward/currency/RdmSdkManager.h"
@@ -100,14 +105,31 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
 
   void OpenRewardMode() {
     d.engine.CreateGameObject("RdmSdk")->AddComponent<RdmNS::RdmSdk>();
-    RdmNS::RdmApi::Init(RdmNS::InitInfo("puzzle", "idfa-1", "1.0.3", "device-1", "com.example.puzzle", "organic"),
-                        [](const std::shared_ptr<const RdmNS::RdmConfig>&) {}, [](const std::string&) {});
+    RdmNS::RdmApi::Init(
+        RdmNS::InitInfo("puzzle", "idfa-1", "1.0.3", "device-1", "com.example.puzzle", "organic"),
+        [](const std::shared_ptr<const RdmNS::RdmConfig>&) {}, [](const std::string&) {});
     for (int i = 0; i < 120 && !RdmSdkManager::IsFxOpen(); ++i) d.StepFrame();
     ASSERT_TRUE(RdmSdkManager::IsFxOpen());
   }
 
   // Runs once the canvas exists, before any panel is placed (a drawing test adds its canvas).
   virtual void BeforePanels() {}
+
+  // For the look tests, from BeforePanels: a headless 540 x 960 renderer that draws every frame,
+  // the UI drawn on the canvas, and the room background under the panels.
+  void AddLookRenderer() {
+    engine::RenderOptions o;
+    o.headless = true;
+    o.drawUnseenFrames = true;
+    o.width = 540;
+    o.height = 960;
+    renderer = &d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
+    engine::InstallUi(d.engine);
+    canvas->AddComponent<engine::Canvas>();
+    auto* bg = d.engine.CreateGameObject("Background", canvas, engine::TransformKind::Rect);
+    bg->GetRectTransform()->sizeDelta = {1080, 1920};
+    bg->AddComponent<engine::Image>()->sprite = "sprites/game/background_room.svg";
+  }
 
   engine::GameObject* Place(const std::string& prefab) {
     const engine::Prefab* p = content->LoadPrefab("prefabs/reward/" + prefab);
@@ -116,7 +138,8 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
   }
 
   void BuildScene() {
-    content = &d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, std::string(TP_SOURCE_DIR) + "/content");
+    content =
+        &d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, std::string(TP_SOURCE_DIR) + "/content");
     canvas = d.engine.CreateGameObject("Canvas", nullptr, engine::TransformKind::Rect, false);
     canvas->GetRectTransform()->sizeDelta = {1080, 1920};
     BeforePanels();
@@ -157,6 +180,7 @@ class RewardSceneFixture : public RdmNS::test::RdmStoreFixture {
   std::shared_ptr<RdmNS::test::FakeTransport> transport;
   engine::ContentLibrary* content = nullptr;
   engine::GameObject* canvas = nullptr;
+  engine::Renderer* renderer = nullptr;  // set by AddLookRenderer
   engine::GameObject* wallet = nullptr;
   OrvelNS::RdmSdkAdvertisement* ads = nullptr;
   engine::LogCapture log;

@@ -80,7 +80,9 @@ void LevelWatch::Reload() {
   for (auto& h : roots)
     if (engine::GameObject* go = h.Get()) engine::DestroyImmediate(go);
   engine::ContentLibrary::Of(_engine).Clear();
-  if (auto* renderer = _engine.GetSubsystem<engine::Renderer>()) renderer->Textures().Clear();
+  // A renderer whose window did not open has no texture cache to clear.
+  if (auto* renderer = _engine.GetSubsystem<engine::Renderer>(); renderer && renderer->IsOpen())
+    renderer->Textures().Clear();
   _problems.clear();
   if (!game::replay::OpenLevelHost(_engine, _level, _problems)) {
     if (_problems.empty())

@@ -29,16 +29,6 @@ bool TryShow(std::vector<std::any> args = {}) {
   }
 }
 
-void ShowWaiting(bool shown) {
-  try {
-    if (shown)
-      WaitingPanel::ShowPanel();
-    else
-      WaitingPanel::HidePanel();
-  } catch (const ui::MissingPanelError&) {
-  }
-}
-
 PrizeOrder OrderAddress(const RedeemAddress& stored) {
   PrizeOrder order;
   order.name = stored.name.value_or("");

@@ -17,6 +17,11 @@ std::function<void()>& PrizeCenterDailyManager::PanelOpener() {
   return opener;
 }
 
+std::function<bool()>& PrizeCenterDailyManager::CentreShown() {
+  static std::function<bool()> shown;
+  return shown;
+}
+
 void PrizeCenterDailyManager::Register(engine::TypeBuilder<PrizeCenterDailyManager>& t) {
   t.Method("ShowPrizeCenterDailyPanel", &PrizeCenterDailyManager::ShowPrizeCenterDailyPanel);
 }
@@ -95,6 +100,8 @@ void PrizeCenterDailyManager::SuccessCall(const std::string& text) {
   _week.SetToday(*today);
   RdmNS::RdmBase::Log("call timestamp succes and get " + Today());
   CancelRetry();
+  // The centre opened before the date was known showed no week (or one without today's slot).
+  if (CentreShown() && CentreShown()()) ShowPrizeCenterDailyPanel();
 }
 
 void PrizeCenterDailyManager::FailCall(int64_t code, const std::string& message) {

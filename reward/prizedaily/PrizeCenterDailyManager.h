@@ -40,6 +40,9 @@ class PrizeCenterDailyManager : public engine::Component {
 
   // How the manager shows its panel; set where the panel type registers. Unset: logged no-op.
   static std::function<void()>& PanelOpener();
+  // Whether the prize centre is on screen; set where its panel type registers. Unset: it is not.
+  // When the date arrives while the centre is shown, the week is shown as opening the centre does.
+  static std::function<bool()>& CentreShown();
 
   std::array<DailyClass, 7> dailyClass{};
 

@@ -40,6 +40,13 @@ void RegisterPrizeDailyComponents() {
       engine::Log::Warning("PrizeCenterDailyManager: the scene has no PrizeCenterDailyRewardPanel");
     }
   };
+  Tarn::PrizeCenterDailyManager::CentreShown() = [] {
+    try {
+      return PrizeCenter2Panel::Panel().isShowIng;
+    } catch (const ui::MissingPanelError&) {
+      return false;
+    }
+  };
 }
 
 }  // namespace reward

@@ -32,16 +32,6 @@ ui::CurrencyName CurrencyOf(const RdmNS::RdmItem& item, ui::CurrencyName fallbac
     return fallback;
   }
 }
-
-void ShowWaiting(bool shown) {
-  try {
-    if (shown)
-      WaitingPanel::ShowPanel();
-    else
-      WaitingPanel::HidePanel();
-  } catch (const ui::MissingPanelError&) {
-  }
-}
 }  // namespace
 
 void RedeemCardDetailPanelComponents::Awake() {

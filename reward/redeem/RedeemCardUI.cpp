@@ -26,16 +26,6 @@ const engine::Color kWhite = engine::Color::White();
 const engine::Color kGrey = engine::Color::FromRgba8(160, 160, 160);
 const engine::Color kGreyLabel = engine::Color::FromRgba8(110, 104, 96);
 
-void ShowWaiting(bool shown) {
-  try {
-    if (shown)
-      WaitingPanel::ShowPanel();
-    else
-      WaitingPanel::HidePanel();
-  } catch (const ui::MissingPanelError&) {
-  }
-}
-
 void ShowResult(std::vector<std::any> args) {
   try {
     SubmitResultPanel::ShowPanel(std::move(args));

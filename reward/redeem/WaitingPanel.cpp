@@ -16,4 +16,14 @@ void WaitingPanel::Update() {
     spin->GetTransform().Rotate(-kDegreesPerSecond * GetTime().DeltaTime());
 }
 
+void ShowWaiting(bool shown) {
+  try {
+    if (shown)
+      WaitingPanel::ShowPanel();
+    else
+      WaitingPanel::HidePanel();
+  } catch (const ui::MissingPanelError&) {
+  }
+}
+
 }  // namespace reward

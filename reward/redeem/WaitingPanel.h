@@ -35,4 +35,8 @@ class WaitingPanel : public WaitingPanelComponents, public ui::RegisteredPanel<W
   void Update() override;
 };
 
+// Shows or hides the waiting panel around a request; a scene without one (a test host, a headless
+// run) simply goes without the spinner.
+void ShowWaiting(bool shown);
+
 }  // namespace reward

@@ -43,7 +43,10 @@ void Save(const fs::path& file, const std::string& text) {
 
 class LevelWatchTest : public ::testing::Test {
  protected:
-  LevelWatchTest() {
+  LevelWatchTest() : LevelWatchTest(true) {}
+  // Without a window: the renderer's video driver fails, as a windowed run on a machine without a
+  // display does.
+  explicit LevelWatchTest(bool window) {
     dir = fs::temp_directory_path() / ("level-watch-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -55,10 +58,13 @@ class LevelWatchTest : public ::testing::Test {
     engine::Prefs::SetShared(prefs.get());
     RegisterGameComponents();
     engine::RenderOptions o;
-    o.headless = true;
+    o.headless = window;
     o.width = 540;
     o.height = 960;
-    d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
+    // Over SDL_VIDEODRIVER too, which the test runner sets.
+    if (!window) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    renderer = &d.engine.AddSubsystem<engine::Renderer>(d.engine, o);
+    if (!window) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     engine::InstallUi(d.engine);
     engine::TweenManager::Of(d.engine);
     d.engine.AddSubsystem<engine::ContentLibrary>(d.engine, content);
@@ -85,6 +91,12 @@ class LevelWatchTest : public ::testing::Test {
   fs::path dir, content;
   std::unique_ptr<engine::Prefs> prefs;
   engine::TestDriver d;
+  engine::Renderer* renderer = nullptr;
+};
+
+class LevelWatchWithoutWindow : public LevelWatchTest {
+ protected:
+  LevelWatchWithoutWindow() : LevelWatchTest(false) {}
 };
 
 TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow) {
@@ -141,6 +153,23 @@ TEST_F(LevelWatchTest, ReloadsOnEachWatchedChangeAndShowsABrokenSaveInTheWindow)
   Save(level, good);
   EXPECT_FALSE(watch.Poll(100.0 + LevelWatch::kPollSeconds / 2));
   EXPECT_TRUE(watch.Poll(100.0 + LevelWatch::kPollSeconds));
+}
+
+// A window that failed to open leaves the renderer without a texture cache; opening the level and
+// reloading it on a change still work.
+TEST_F(LevelWatchWithoutWindow, OpensAndReloadsTheLevel) {
+  ASSERT_FALSE(renderer->IsOpen());
+  LevelWatch watch(d.engine, 14);
+  watch.Open();
+  d.StepFrames(2);
+  ASSERT_TRUE(watch.Problems().empty()) << watch.Problems().front().ToString();
+  const fs::path level = content / "prefabs/levels/level14.json";
+  Save(level, Read(level) + "\n");
+  EXPECT_TRUE(watch.CheckNow());
+  d.StepFrames(2);
+  EXPECT_TRUE(watch.Problems().empty());
+  EXPECT_TRUE(LevelUp());
+  EXPECT_EQ(watch.Reloads(), 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class PrizeCenterDailyManagerTest : public reward::test::ServiceClockFixture {
   }
   void TearDown() override {
     PrizeCenterDailyManager::PanelOpener() = nullptr;
+    PrizeCenterDailyManager::CentreShown() = nullptr;
     ServiceClockFixture::TearDown();
   }
 
@@ -124,6 +125,32 @@ TEST_F(PrizeCenterDailyManagerTest,
   manager->ShowPrizeCenterDailyPanel();
   EXPECT_EQ(panelShows, 2);
   EXPECT_EQ(States(), "GGTLLLL");
+}
+
+// The centre opened while the service had not answered yet: the week shows itself when the date
+// arrives, and only while the centre is on screen.
+TEST_F(PrizeCenterDailyManagerTest, TheDateArrivingWhileTheCentreIsShownShowsTheWeek) {
+  bool centreShown = false;
+  PrizeCenterDailyManager::CentreShown() = [&centreShown] { return centreShown; };
+  engine::Prefs::Shared().SetString(PrizeCenterDailyManager::LastSignDayKey, "2024-03-01");
+  engine::Prefs::Shared().SetInt("Day_PrizeCenter0", 1);
+  for (const bool shown : {true, false}) {
+    SCOPED_TRACE(shown ? "centre shown" : "centre closed");
+    timeBody.reset();
+    Launch();
+    const int before = panelShows;
+    centreShown = shown;
+    manager->ShowPrizeCenterDailyPanel();  // the centre opening without the date
+    EXPECT_EQ(panelShows, before);
+    ServeDate(2024, 3, 2);
+    driver.StepSeconds(6.0);
+    ASSERT_EQ(manager->Today(), "2024-03-02");
+    EXPECT_EQ(panelShows, before + (shown ? 1 : 0));
+    if (shown) {
+      EXPECT_EQ(States(), "GTLLLLL");
+      EXPECT_TRUE(manager->CanSignIn());
+    }
+  }
 }
 
 }  // namespace

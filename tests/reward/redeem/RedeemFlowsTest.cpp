@@ -20,6 +20,7 @@
 #include "reward/redeem/SubmitAccountInfoPanel.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
 #include "reward/redeem/SubmitResultPanel.h"
+#include "reward/redeem/WaitingPanel.h"
 #include "reward/tasks/RdmTaskManager.h"
 #include "reward/tasks/TaskDateTime.h"
 #include "sdk/rdm/RdmApi.h"
@@ -51,6 +52,18 @@ class RedeemFlowsTest : public RedeemSceneFixture {
   }
   static float Cash(CurrencyName c) { return CurrencyManager::GetCash(c); }
 };
+
+// The one waiting spinner the redeem and prize flows share covers the screen and goes again.
+TEST_F(RedeemFlowsTest, ShowWaitingShowsAndHidesTheScenesWaitingPanel) {
+  Step(0.5);
+  ASSERT_FALSE(Shown("WaitingPanel"));
+  ShowWaiting(true);
+  Step(0.5);
+  EXPECT_TRUE(Shown("WaitingPanel"));
+  ShowWaiting(false);
+  Step(0.5);
+  EXPECT_FALSE(Shown("WaitingPanel"));
+}
 
 TEST_F(RedeemFlowsTest, EntryCentreAndWalletOnlyWhileTheModeIsOpen) {
   Step(0.5);

@@ -61,7 +61,9 @@ namespace {
 
 std::atomic<bool> g_stop{false};
 
-void OnSignal(int) { g_stop = true; }
+void OnSignal(int) {
+  g_stop = true;
+}
 
 constexpr int kExitUsage = 2;
 
@@ -73,8 +75,8 @@ constexpr const char* kDefaultLogLevel = "debug";
 #endif
 
 std::optional<engine::LogLevel> ParseLogLevel(const std::string& text) {
-  for (auto level : {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning,
-                     engine::LogLevel::Error})
+  for (auto level :
+       {engine::LogLevel::Debug, engine::LogLevel::Info, engine::LogLevel::Warning, engine::LogLevel::Error})
     if (text == engine::LogLevelName(level)) return level;
   return std::nullopt;
 }
@@ -95,7 +97,8 @@ void DeclareFlags(engine::CommandLine& cli) {
                  "1")
       .AddFlag("expect-solved", "with --replay: exit 3 when the level was not solved")
       .AddFlag("watch", "with --level N: show the level alone and reload it whenever its files change")
-      .AddFlag("profile-startup", "print the time to the first presented frame and the resident memory, then exit")
+      .AddFlag("profile-startup",
+               "print the time to the first presented frame and the resident memory, then exit")
       .AddFlag("version", "print the build version")
       .AddFlag("help", "print this help");
 }
@@ -168,7 +171,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!cli.Parse(args)) return UsageError(cli, cli.Error());
-  if (cli.Has("screenshot-every") && shotDir.empty()) return UsageError(cli, "--screenshot-every needs N and DIR");
+  if (cli.Has("screenshot-every") && shotDir.empty())
+    return UsageError(cli, "--screenshot-every needs N and DIR");
   if (cli.Has("help")) {
     std::fputs(cli.Usage().c_str(), stdout);
     return 0;
@@ -234,7 +238,8 @@ int main(int argc, char** argv) {
   // So does playing one level with --level N.
   std::optional<game::replay::ThrowawayFolder> replayFolder;
   if (cli.Has("replay") || playLevel) replayFolder.emplace();
-  auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path() : std::filesystem::path(cli.Get("data-dir")));
+  auto dataFolder = engine::DataFolder::Open(replayFolder ? replayFolder->Path()
+                                                          : std::filesystem::path(cli.Get("data-dir")));
   if (!dataFolder) {
     std::fprintf(stderr, "game: %s\n", dataFolder.error().c_str());
     return 1;
@@ -274,7 +279,8 @@ int main(int argc, char** argv) {
     renderOptions.height = 1920;
     renderOptions.drawUnseenFrames = false;  // --screenshot redraws the last state itself
   }
-  if (!cli.Get("data-dir").empty()) renderOptions.settingsFile = std::filesystem::path(cli.Get("data-dir")) / "window.json";
+  if (!cli.Get("data-dir").empty())
+    renderOptions.settingsFile = std::filesystem::path(cli.Get("data-dir")) / "window.json";
   if (profileStartup) renderOptions.drawUnseenFrames = true;  // the first frame is the one measured
   auto& renderer = engine.AddSubsystem<engine::Renderer>(engine, renderOptions);
   if (profileStartup && !app::ProfileStartup(renderer, [] { g_stop = true; })) return 1;

@@ -16,8 +16,7 @@ Scene::~Scene() {
   _roots.clear();
 }
 
-GameObject* Scene::CreateGameObject(std::string name, GameObject* parent, TransformKind kind,
-                                    bool active) {
+GameObject* Scene::CreateGameObject(std::string name, GameObject* parent, TransformKind kind, bool active) {
   if (parent && &parent->GetEngine() != &_engine) {
     Log::Error("CreateGameObject \"" + name + "\": the parent \"" + parent->Path() +
                "\" belongs to another engine");

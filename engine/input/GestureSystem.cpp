@@ -5,17 +5,17 @@
 
 #include "engine/input/Keyboard.h"
 #include "engine/input/ScreenMapping.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 
 namespace engine {
 
 const char* GestureKindName(GestureKind kind) {
-  static const char* const names[kGestureKindCount] = {
-      "TouchStart", "TouchDown", "TouchUp", "Tap",     "DoubleTap", "LongTap",
-      "DragStart",  "Drag",      "DragEnd", "Swipe",   "Pinch"};
+  static const char* const names[kGestureKindCount] = {"TouchStart", "TouchDown", "TouchUp",   "Tap",
+                                                       "DoubleTap",  "LongTap",   "DragStart", "Drag",
+                                                       "DragEnd",    "Swipe",     "Pinch"};
   const int i = static_cast<int>(kind);
   return i >= 0 && i < kGestureKindCount ? names[i] : "?";
 }
@@ -25,7 +25,9 @@ namespace {
 constexpr float kPinHitRadius = 30.0f;
 
 // Window movement (y down) as the player sees it (y up).
-Vector2 UpIsPositive(Vector2 windowDelta) { return {windowDelta.x, -windowDelta.y}; }
+Vector2 UpIsPositive(Vector2 windowDelta) {
+  return {windowDelta.x, -windowDelta.y};
+}
 
 SwipeDirection DirectionOf(Vector2 v) {
   if (v.x == 0.0f && v.y == 0.0f) return SwipeDirection::None;
@@ -37,11 +39,13 @@ SwipeDirection DirectionOf(Vector2 v) {
 
 GestureSystem::GestureSystem(Engine& engine) : _engine(engine) {
   Keyboard::Of(engine);  // the pin substitute reads Ctrl
-  _hook = engine.AddHook(FramePhase::InputEvents, [this](Engine& e) { Update(e.FrameInput()); },
-                         kHookOrder);
+  _hook = engine.AddHook(
+      FramePhase::InputEvents, [this](Engine& e) { Update(e.FrameInput()); }, kHookOrder);
 }
 
-GestureSystem::~GestureSystem() { _engine.RemoveHook(_hook); }
+GestureSystem::~GestureSystem() {
+  _engine.RemoveHook(_hook);
+}
 
 GestureSystem& GestureSystem::Of(Engine& engine) {
   if (auto* g = engine.GetSubsystem<GestureSystem>()) return *g;
@@ -87,7 +91,9 @@ GameObject* GestureSystem::PickObject(Vector2 p) const {
   return nullptr;
 }
 
-double GestureSystem::Now() const { return _engine.GetTime().RealtimeSinceStartup(); }
+double GestureSystem::Now() const {
+  return _engine.GetTime().RealtimeSinceStartup();
+}
 
 GestureSystem::Finger* GestureSystem::Find(int id) {
   for (auto& f : _fingers)
@@ -128,8 +134,7 @@ void GestureSystem::Report(const Gesture& g) {
     auto handler = _subscribers[i].handler;  // the vector may grow while it runs
     handler(g);
   }
-  if (--_dispatchDepth == 0)
-    std::erase_if(_subscribers, [](const Subscriber& s) { return s.removed; });
+  if (--_dispatchDepth == 0) std::erase_if(_subscribers, [](const Subscriber& s) { return s.removed; });
 }
 
 void GestureSystem::ReleasePins() {
@@ -263,7 +268,8 @@ void GestureSystem::Held(Finger& f) {
 }
 
 void GestureSystem::Up(const InputEvent& e) {
-  auto it = std::find_if(_fingers.begin(), _fingers.end(), [&](const Finger& f) { return f.id == e.fingerId; });
+  auto it =
+      std::find_if(_fingers.begin(), _fingers.end(), [&](const Finger& f) { return f.id == e.fingerId; });
   if (it == _fingers.end()) return;
   Finger f = *it;
   _fingers.erase(it);
@@ -293,7 +299,8 @@ void GestureSystem::Up(const InputEvent& e) {
   }
   if (f.longTapped || now - f.startTime > settings.tapMaxDuration) return;
   Report(Make(GestureKind::Tap, f));
-  auto last = std::find_if(_lastTaps.begin(), _lastTaps.end(), [&](const LastTap& t) { return t.index == f.index; });
+  auto last =
+      std::find_if(_lastTaps.begin(), _lastTaps.end(), [&](const LastTap& t) { return t.index == f.index; });
   if (last != _lastTaps.end() && f.startTime - last->end <= settings.doubleTapWindow &&
       Vector2::Distance(last->position, f.position) <= settings.doubleTapMaxDistance) {
     _lastTaps.erase(last);

@@ -118,7 +118,7 @@ class GestureSystem : public Subsystem {
     int id;
     Vector2 position;
   };
-  std::vector<Pin> _pins;  // placed by Ctrl+click; their touch events arrive next frame
+  std::vector<Pin> _pins;      // placed by Ctrl+click; their touch events arrive next frame
   std::vector<int> _released;  // pins lifted by ReleasePins whose touch-up has not arrived yet
   float _lastSpread = -1.0f;
   struct LastTap {

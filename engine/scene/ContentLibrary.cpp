@@ -42,7 +42,8 @@ bool IsSafeName(std::string_view name) {
   size_t start = 0;
   while (start <= name.size()) {
     size_t slash = name.find('/', start);
-    std::string_view part = name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        name.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (part.empty() || part == "." || part == "..") return false;
     if (slash == std::string_view::npos) break;
     start = slash + 1;
@@ -79,7 +80,8 @@ class PrefabCompiler : public LoadContext {
     if (_kind == FileKind::Scene) {
       if (!doc.is_object()) return detail::ExpectedGot(*this, "an object {\"objects\": [...]}", doc);
       for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") ErrorAt(it.key(), "unknown key \"" + it.key() + "\" (a scene file has \"objects\")");
+        if (it.key() != "objects")
+          ErrorAt(it.key(), "unknown key \"" + it.key() + "\" (a scene file has \"objects\")");
       auto objects = doc.find("objects");
       if (objects == doc.end()) return Error("a scene file needs \"objects\": [...]");
       auto scope = Enter("objects");
@@ -132,8 +134,9 @@ class PrefabCompiler : public LoadContext {
       if (built.fieldsFailed) continue;
       const std::string fields = built.path + "/fields";
       built.type->RunChecks(*built.component, [&](std::string_view field, std::string message) {
-        ErrorAtPath(fields, field, built.type->Name() + " on \"" + built.component->GetGameObject().Name() + "\": " +
-                                       std::move(message));
+        ErrorAtPath(fields, field,
+                    built.type->Name() + " on \"" + built.component->GetGameObject().Name() +
+                        "\": " + std::move(message));
       });
     }
   }
@@ -168,7 +171,8 @@ class PrefabCompiler : public LoadContext {
       BuildPlacement(j, parent);
       return;
     }
-    CheckKeys(j, {"name", "active", "tag", "layer", "transform", "rect", "components", "children"}, "an object");
+    CheckKeys(j, {"name", "active", "tag", "layer", "transform", "rect", "components", "children"},
+              "an object");
     std::string name;
     auto n = j.find("name");
     if (n == j.end()) {
@@ -189,10 +193,11 @@ class PrefabCompiler : public LoadContext {
     Optional(j, "tag", tag);
     Optional(j, "layer", layer);
     const bool rect = j.contains("rect");
-    if (rect && j.contains("transform")) ErrorAt("rect", "an object has either \"transform\" or \"rect\", not both");
+    if (rect && j.contains("transform"))
+      ErrorAt("rect", "an object has either \"transform\" or \"rect\", not both");
 
-    GameObject* go = _out.Storage().CreateGameObject(name, parent, rect ? TransformKind::Rect : TransformKind::Plain,
-                                                     parent ? active : false);
+    GameObject* go = _out.Storage().CreateGameObject(
+        name, parent, rect ? TransformKind::Rect : TransformKind::Plain, parent ? active : false);
     go->tag = tag;
     go->layer = layer;
     if (!parent) _out.AddRoot(go, active);
@@ -264,7 +269,8 @@ class PrefabCompiler : public LoadContext {
   }
 
   void BuildPlacement(const json& j, GameObject* parent) {
-    CheckKeys(j, {"prefab", "name", "active", "tag", "layer", "transform", "rect", "overrides"}, "a prefab placement");
+    CheckKeys(j, {"prefab", "name", "active", "tag", "layer", "transform", "rect", "overrides"},
+              "a prefab placement");
     const json& p = j["prefab"];
     if (!p.is_string()) {
       auto scope = Enter("prefab");
@@ -460,7 +466,8 @@ const Prefab* ContentLibrary::LoadPrefabUnlogged(std::string_view name, ContentE
   const std::string key(name);
   if (auto it = _prefabs.find(key); it != _prefabs.end()) return it->second.get();
   if (!IsSafeName(name)) {
-    errors.push_back({key, "", "not a content name (expected names such as \"prefabs/coin\", inside the content folder)"});
+    errors.push_back(
+        {key, "", "not a content name (expected names such as \"prefabs/coin\", inside the content folder)"});
     return nullptr;
   }
   if (std::find(_compiling.begin(), _compiling.end(), key) != _compiling.end()) {

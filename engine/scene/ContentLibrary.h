@@ -57,8 +57,8 @@ class ContentLibrary : public Subsystem {
   std::unique_ptr<Prefab> CompileFile(const std::filesystem::path& file, FileKind kind,
                                       ContentErrors& errors);
   // Compiles JSON text as if read from `fileName` (not cached): for tests and tools.
-  std::unique_ptr<Prefab> CompileText(std::string_view text, const std::string& fileName,
-                                      FileKind kind, ContentErrors& errors);
+  std::unique_ptr<Prefab> CompileText(std::string_view text, const std::string& fileName, FileKind kind,
+                                      ContentErrors& errors);
 
   // Errors go to the engine log unless switched off (the content check prints its own).
   void SetLogErrors(bool log) { _logErrors = log; }
@@ -69,7 +69,8 @@ class ContentLibrary : public Subsystem {
  private:
   friend class PrefabCompiler;
   const Prefab* LoadPrefabUnlogged(std::string_view name, ContentErrors& errors);
-  const Prefab* LoadPrefabForPlacement(const std::string& name, ContentErrors& nested, class LoadContext& ctx);
+  const Prefab* LoadPrefabForPlacement(const std::string& name, ContentErrors& nested,
+                                       class LoadContext& ctx);
   // The compiled scene, out of the cache, for the loader to move into the live scene.
   std::unique_ptr<Prefab> TakeScene(std::string_view name);
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/RectTransform.h"
 #include "engine/core/TextKeys.h"
-#include "engine/ui/Canvas.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -31,9 +31,13 @@ int VerticalOf(TextAnchor a) {  // 0 upper, 1 middle, 2 lower
 
 }  // namespace
 
-void Text::SetKeyResolver(KeyResolver resolver) { SetTextKeyResolver(std::move(resolver)); }
+void Text::SetKeyResolver(KeyResolver resolver) {
+  SetTextKeyResolver(std::move(resolver));
+}
 
-void Text::InvalidateKeys() { InvalidateTextKeys(); }
+void Text::InvalidateKeys() {
+  InvalidateTextKeys();
+}
 
 std::string Text::DisplayedText() const {
   if (textKey.empty()) return text;

@@ -38,8 +38,9 @@ void LevelManager::Awake() {
   if (stored < 1 || stored > levelTotalNum) {
     // Normal play never stores such a number (advancing wraps); an edited or stale store
     // (fewer levels in this build) starts over rather than indexing past the list.
-    engine::Log::Warning("Saved level " + std::to_string(stored) + " is outside 1.." + std::to_string(levelTotalNum) +
-                         " (\"" + TagIDs::savedLevelNum + "\"): starting at level 1");
+    engine::Log::Warning("Saved level " + std::to_string(stored) + " is outside 1.." +
+                         std::to_string(levelTotalNum) + " (\"" + TagIDs::savedLevelNum +
+                         "\"): starting at level 1");
     curLevelNum = 1;
   } else {
     curLevelNum = stored;
@@ -60,7 +61,8 @@ void LevelManager::Currect() {
   prefs.Save();
 }
 
-std::vector<std::string> LevelManager::ListLevelPrefabs(const engine::Engine& engine, const std::string& folder) {
+std::vector<std::string> LevelManager::ListLevelPrefabs(const engine::Engine& engine,
+                                                        const std::string& folder) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   const auto* content = engine.GetSubsystem<engine::ContentLibrary>();
@@ -69,7 +71,9 @@ std::vector<std::string> LevelManager::ListLevelPrefabs(const engine::Engine& en
   for (const fs::directory_entry& entry : fs::directory_iterator(root / folder, ec))
     if (entry.is_regular_file() && entry.path().extension() == ".json")
       names.push_back(folder + "/" + entry.path().stem().string());
-  if (ec) engine::Log::Error("LevelManager: cannot list the level folder " + (root / folder).string() + ": " + ec.message());
+  if (ec)
+    engine::Log::Error("LevelManager: cannot list the level folder " + (root / folder).string() + ": " +
+                       ec.message());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -78,7 +82,8 @@ engine::GameObject* LevelManager::CreateLevel() {
   if (!levels.empty()) {
     if (curLevelNum < 1 || curLevelNum > static_cast<int>(levels.size())) {
       engine::Log::Error("LevelManager on \"" + GetGameObject().Path() + "\": no template for level " +
-                         std::to_string(curLevelNum) + " (levels holds " + std::to_string(levels.size()) + ")");
+                         std::to_string(curLevelNum) + " (levels holds " + std::to_string(levels.size()) +
+                         ")");
       return nullptr;
     }
     engine::GameObject* level = levels[static_cast<size_t>(curLevelNum - 1)].Get();
@@ -91,8 +96,9 @@ engine::GameObject* LevelManager::CreateLevel() {
     return engine::Instantiate(*level, levelParent.Get());
   }
   if (curLevelNum < 1 || curLevelNum > static_cast<int>(levelPrefabs.size())) {
-    engine::Log::Error("LevelManager on \"" + GetGameObject().Path() + "\": no level " + std::to_string(curLevelNum) +
-                       " in " + (levelFolder.empty() ? std::string("an empty level list") : levelFolder));
+    engine::Log::Error("LevelManager on \"" + GetGameObject().Path() + "\": no level " +
+                       std::to_string(curLevelNum) + " in " +
+                       (levelFolder.empty() ? std::string("an empty level list") : levelFolder));
     return nullptr;
   }
   const std::string& name = levelPrefabs[static_cast<size_t>(curLevelNum - 1)];
@@ -104,7 +110,8 @@ engine::GameObject* LevelManager::CreateLevel() {
   if (!prefab) {
     if (_reportedBroken.insert(name).second)
       engine::Log::Error("Level " + std::to_string(curLevelNum) + " (" + content.PathOf(name).string() +
-                         ") does not load, skipped: " + (errors.empty() ? std::string("unknown error") : errors.front().ToString()));
+                         ") does not load, skipped: " +
+                         (errors.empty() ? std::string("unknown error") : errors.front().ToString()));
     return nullptr;
   }
   return engine::Instantiate(*prefab, levelParent.Get());

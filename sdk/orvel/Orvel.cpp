@@ -140,13 +140,17 @@ const std::optional<AttributionInfo>& Orvel::GetAttributionInfo() const {
   return AttributionHelper::GetInstance().GetAttributionInfo();
 }
 
-bool Orvel::Log(std::string_view eventName) { return OrvelAnalytics::instance.AddLog(OrvelLogItem(eventName)); }
+bool Orvel::Log(std::string_view eventName) {
+  return OrvelAnalytics::instance.AddLog(OrvelLogItem(eventName));
+}
 
 bool Orvel::Log(std::string_view eventName, const OrvelLogItem::Params& parameters) {
   return OrvelAnalytics::instance.AddLog(OrvelLogItem(eventName, parameters));
 }
 
-bool Orvel::Log(OrvelLogItem logItem) { return OrvelAnalytics::instance.AddLog(std::move(logItem)); }
+bool Orvel::Log(OrvelLogItem logItem) {
+  return OrvelAnalytics::instance.AddLog(std::move(logItem));
+}
 
 void Orvel::ResetRunState() {
   OrvelAd::Reset();

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/LogMask.h"
-
 #include "engine/core/Time.h"
 #include "sdk/orvel/Orvel.h"
 #include "sdk/orvel/OrvelBase.h"
@@ -12,7 +11,9 @@ namespace OrvelNS {
 
 OrvelAnalytics OrvelAnalytics::instance;
 
-bool OrvelAnalytics::AddLog(OrvelLogItem item) { return queues.TryEnqueue(std::move(item), maxQueueSize); }
+bool OrvelAnalytics::AddLog(OrvelLogItem item) {
+  return queues.TryEnqueue(std::move(item), maxQueueSize);
+}
 
 void OrvelAnalytics::UpdateSend(engine::Component& runner) {
   if (sendCoolDown >= 0.0f) {
@@ -73,11 +74,14 @@ std::string OrvelAnalytics::ApplySettings(const std::string& text) {
   if (json.is_discarded() || !json.is_object())
     return std::string(kSettingsFile) + ": expected a JSON object with \"postUrl\" and \"chnPostUrl\"";
   std::string primary = postUrl, alternative = chnPostUrl;
-  for (auto [key, target] : {std::pair<const char*, std::string*>{"postUrl", &primary}, {"chnPostUrl", &alternative}}) {
+  for (auto [key, target] :
+       {std::pair<const char*, std::string*>{"postUrl", &primary}, {"chnPostUrl", &alternative}}) {
     auto it = json.find(key);
     if (it == json.end()) continue;
-    if (!it->is_string() || (it->get<std::string>().rfind("http://", 0) != 0 && it->get<std::string>().rfind("https://", 0) != 0))
-      return std::string(kSettingsFile) + ": \"" + key + "\": expected an http:// or https:// URL, got " + it->dump();
+    if (!it->is_string() ||
+        (it->get<std::string>().rfind("http://", 0) != 0 && it->get<std::string>().rfind("https://", 0) != 0))
+      return std::string(kSettingsFile) + ": \"" + key + "\": expected an http:// or https:// URL, got " +
+             it->dump();
     *target = it->get<std::string>();
   }
   postUrl = primary;

@@ -12,9 +12,12 @@ namespace OrvelNS {
 
 std::string StaticInfo::NetworkName() {
   switch (platform::NetworkStatus::Reachability()) {
-    case platform::NetworkReachability::NotReachable: return "none";
-    case platform::NetworkReachability::ViaLocalArea: return "wifi";
-    case platform::NetworkReachability::ViaCarrier: return "4g";
+    case platform::NetworkReachability::NotReachable:
+      return "none";
+    case platform::NetworkReachability::ViaLocalArea:
+      return "wifi";
+    case platform::NetworkReachability::ViaCarrier:
+      return "4g";
   }
   return "none";
 }

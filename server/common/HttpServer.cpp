@@ -1,23 +1,23 @@
 #include "server/common/HttpServer.h"
 
-#include <arpa/inet.h>
-#include <gnutls/gnutls.h>
-#include <microhttpd.h>
-#include <netdb.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <gnutls/gnutls.h>
+#include <netdb.h>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <optional>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
+
+#include <microhttpd.h>
 
 #include "server/common/Config.h"
 #include "server/common/JsonLog.h"
@@ -28,8 +28,10 @@ namespace server {
 
 struct HttpServerCallbacks {
   static MHD_Result OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                             const char* version, const char* uploadData, size_t* uploadDataSize, void** reqCls);
-  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls, MHD_RequestTerminationCode toe);
+                             const char* version, const char* uploadData, size_t* uploadDataSize,
+                             void** reqCls);
+  static void OnCompleted(void* cls, MHD_Connection* connection, void** reqCls,
+                          MHD_RequestTerminationCode toe);
   static void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
                            MHD_ConnectionNotificationCode toe);
   static void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection);
@@ -50,7 +52,7 @@ struct HttpServer::RequestContext {
   bool busy = false;
   bool dispatched = false;
   HttpResponse response;  // written by the worker before it resumes the connection
-  size_t reserved = 0;  // bytes counted against maxPendingBodyBytes
+  size_t reserved = 0;    // bytes counted against maxPendingBodyBytes
   bool answered = false;
 };
 
@@ -141,7 +143,8 @@ std::optional<std::string> FramingFault(MHD_Connection* connection) {
   if (f.transferEncodings == 1) {
     if (f.contentLengths) return "headers Content-Length and Transfer-Encoding: only one may frame the body";
     std::string coding = f.transferEncoding;
-    std::transform(coding.begin(), coding.end(), coding.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(coding.begin(), coding.end(), coding.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     while (!coding.empty() && (coding.back() == ' ' || coding.back() == '\t')) coding.pop_back();
     while (!coding.empty() && (coding.front() == ' ' || coding.front() == '\t')) coding.erase(0, 1);
     if (coding != "chunked") return "header Transfer-Encoding: only chunked is accepted";
@@ -152,8 +155,8 @@ std::optional<std::string> FramingFault(MHD_Connection* connection) {
 std::string RawAnswer(int status, std::string_view reason, std::string_view message) {
   std::string body = HttpResponse::Error(status, message).body;
   return "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
-         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\n\r\n" + body;
+         "\r\nConnection: close\r\nContent-Type: application/json\r\nContent-Length: " +
+         std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
 // Writes all of `data` on the connection at once: through its TLS session when it has one
@@ -195,7 +198,8 @@ void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
       self->_log.Warn("request refused", {{"status", status}, {"error", fault}});
       return;
     }
-  } else if (text.find("`Content-Length'") != std::string::npos || text.find("'Content-Length'") != std::string::npos) {
+  } else if (text.find("`Content-Length'") != std::string::npos ||
+             text.find("'Content-Length'") != std::string::npos) {
     headerFault = "header Content-Length: expected a single decimal byte count";
   } else if (text.find("without `Host'") != std::string::npos) {
     headerFault = "header Host: required in HTTP/1.1";
@@ -206,8 +210,7 @@ void HttpServerCallbacks::OnLibraryLog(void* cls, const char* fmt, va_list ap) {
   self->_log.Warn("http layer: " + text.substr(0, text.find_first_of("`'")), {{"detail", text}});
 }
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   HttpServerOptions o;
@@ -236,13 +239,15 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
   if (config.Has("tls-cert") && config.Has("tls-key")) {
     const std::string& cert = config.Get("tls-cert");
     const std::string& key = config.Get("tls-key");
-    if (cert.empty() != key.empty()) throw ConfigError("settings 'tls-cert' and 'tls-key': give both or neither");
+    if (cert.empty() != key.empty())
+      throw ConfigError("settings 'tls-cert' and 'tls-key': give both or neither");
     auto read = [](const char* setting, const std::string& path) {
       std::ifstream in(path, std::ios::binary);
       std::stringstream text;
       text << in.rdbuf();
       if (!in || text.str().find("-----BEGIN") == std::string::npos) {
-        throw ConfigError(std::string("setting '") + setting + "': " + path + ": cannot be read as a PEM file");
+        throw ConfigError(std::string("setting '") + setting + "': " + path +
+                          ": cannot be read as a PEM file");
       }
       return text.str();
     };
@@ -256,13 +261,16 @@ HttpServerOptions HttpServerOptions::FromConfig(const Config& config) {
 
 HttpServer::HttpServer(HttpServerOptions options)
     : _options(std::move(options)),
-      _slowRequestsClosed(_metrics.Counter("http_slow_requests_closed_total",
-                                           "Connections closed because their request did not arrive in time.")),
-      _droppedForRoom(_metrics.Counter("http_connections_dropped_for_room_total",
-                                       "Connections waiting for a request closed to make room at the connection limit.")) {
+      _slowRequestsClosed(
+          _metrics.Counter("http_slow_requests_closed_total",
+                           "Connections closed because their request did not arrive in time.")),
+      _droppedForRoom(_metrics.Counter(
+          "http_connections_dropped_for_room_total",
+          "Connections waiting for a request closed to make room at the connection limit.")) {
   constexpr RouteOptions kInline{.runsInline = true};
   Route(
-      "GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); }, kInline);
+      "GET", "/livez", [](const HttpRequest&) { return HttpResponse::Json(200, R"({"status":"ok"})"); },
+      kInline);
   // The readiness check may touch a database, so it waits on a worker like any blocking handler.
   Route("GET", "/readyz", [this](const HttpRequest&) {
     bool ready = !_stopping.load() && (!_readiness || _readiness());
@@ -281,20 +289,25 @@ HttpServer::HttpServer(HttpServerOptions options)
                  [this] { return static_cast<double>(QueuedRequests()); });
 }
 
-HttpServer::~HttpServer() { Stop(); }
+HttpServer::~HttpServer() {
+  Stop();
+}
 
 void HttpServer::Route(std::string method, std::string path, HttpHandler handler, RouteOptions options) {
   _routes[std::move(path)][std::move(method)] = RouteEntry{std::move(handler), options};
 }
 
-const HttpServer::RouteEntry* HttpServer::FindRoute(const std::string& path, const std::string& method) const {
+const HttpServer::RouteEntry* HttpServer::FindRoute(const std::string& path,
+                                                    const std::string& method) const {
   auto pathIt = _routes.find(path);
   if (pathIt == _routes.end()) return nullptr;
   auto methodIt = pathIt->second.find(method);
   return methodIt == pathIt->second.end() ? nullptr : &methodIt->second;
 }
 
-void HttpServer::SetReadinessCheck(std::function<bool()> check) { _readiness = std::move(check); }
+void HttpServer::SetReadinessCheck(std::function<bool()> check) {
+  _readiness = std::move(check);
+}
 
 void HttpServer::Start() {
   if (_daemon) return;
@@ -305,7 +318,8 @@ void HttpServer::Start() {
   addrinfo* result = nullptr;
   std::string port = std::to_string(_options.listen.port);
   if (int rc = getaddrinfo(_options.listen.host.c_str(), port.c_str(), &hints, &result); rc != 0 || !result) {
-    throw std::runtime_error("cannot resolve listen host '" + _options.listen.host + "': " + gai_strerror(rc));
+    throw std::runtime_error("cannot resolve listen host '" + _options.listen.host +
+                             "': " + gai_strerror(rc));
   }
   sockaddr_storage addr{};
   std::memcpy(&addr, result->ai_addr, result->ai_addrlen);
@@ -343,7 +357,8 @@ void HttpServer::Start() {
         _log.Flush();
       });
   // Inline routes run on these threads, so there is one per core unless told otherwise.
-  unsigned ioThreads = _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
+  unsigned ioThreads =
+      _options.ioThreads ? _options.ioThreads : std::max(1u, std::thread::hardware_concurrency());
   FitConnectionsToDescriptors(ioThreads);
   // Past the limit a new connection makes room (RequestDeadlines::Opened); the library's own
   // cap sits above it so that the connection being dropped and the one taking its place fit.
@@ -351,19 +366,14 @@ void HttpServer::Start() {
   // The port is given as well as the address so that the library's own messages name it.
   _daemon = MHD_start_daemon(
       flags, _options.listen.port, nullptr, nullptr, &HttpServerCallbacks::OnAccess, this,
-      MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::OnLibraryLog, this,
-      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
-      MHD_OPTION_THREAD_POOL_SIZE, ioThreads,
-      MHD_OPTION_CONNECTION_LIMIT, hardLimit,
-      MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
-      MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds,
-      MHD_OPTION_CONNECTION_MEMORY_LIMIT, _options.connectionMemoryBytes,
-      MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
-      MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this,
-      MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::OnRequestLine, this,
-      MHD_OPTION_STRICT_FOR_CLIENT, 1,
-      MHD_OPTION_ARRAY, tlsOptions,
-      MHD_OPTION_END);
+      MHD_OPTION_EXTERNAL_LOGGER, &HttpServerCallbacks::OnLibraryLog, this, MHD_OPTION_SOCK_ADDR,
+      reinterpret_cast<sockaddr*>(&addr), MHD_OPTION_THREAD_POOL_SIZE, ioThreads, MHD_OPTION_CONNECTION_LIMIT,
+      hardLimit, MHD_OPTION_PER_IP_CONNECTION_LIMIT, _options.maxConnectionsPerAddress,
+      MHD_OPTION_CONNECTION_TIMEOUT, _options.readTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      _options.connectionMemoryBytes, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::OnCompleted, this,
+      MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::OnConnection, this, MHD_OPTION_URI_LOG_CALLBACK,
+      &HttpServerCallbacks::OnRequestLine, this, MHD_OPTION_STRICT_FOR_CLIENT, 1, MHD_OPTION_ARRAY,
+      tlsOptions, MHD_OPTION_END);
   if (!_daemon) {
     int err = errno;
     _workers.reset();
@@ -406,9 +416,13 @@ void HttpServer::FitConnectionsToDescriptors(unsigned ioThreads) {
   _options.maxConnectionsPerAddress = std::min(_options.maxConnectionsPerAddress, fitted);
 }
 
-size_t HttpServer::QueuedRequests() const { return _workers ? _workers->Backlog() : 0; }
+size_t HttpServer::QueuedRequests() const {
+  return _workers ? _workers->Backlog() : 0;
+}
 
-ListenAddress HttpServer::BoundAddress() const { return ListenAddress{_options.listen.host, _boundPort}; }
+ListenAddress HttpServer::BoundAddress() const {
+  return ListenAddress{_options.listen.host, _boundPort};
+}
 
 void HttpServer::BeginShutdown() {
   if (_stopping.exchange(true) || !_daemon) return;
@@ -442,8 +456,9 @@ void HttpServer::Stop() {
   _workers.reset();
 }
 
-MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url, const char* method,
-                                         const char*, const char* uploadData, size_t* uploadDataSize, void** reqCls) {
+MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, const char* url,
+                                         const char* method, const char*, const char* uploadData,
+                                         size_t* uploadDataSize, void** reqCls) {
   using RequestContext = HttpServer::RequestContext;
   auto* self = static_cast<HttpServer*>(cls);
   auto* ctx = static_cast<RequestContext*>(*reqCls);
@@ -477,8 +492,8 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
       unsigned long long n = std::strtoull(std::string(*length).c_str(), nullptr, 10);
       if (n > self->_options.maxBodyBytes) {
         return Queue(self, connection, *ctx,
-                           HttpResponse::Error(413, "request body exceeds " +
-                                                        std::to_string(self->_options.maxBodyBytes) + " bytes"));
+                     HttpResponse::Error(413, "request body exceeds " +
+                                                  std::to_string(self->_options.maxBodyBytes) + " bytes"));
       }
       if (!self->Reserve(*ctx, static_cast<size_t>(n))) return Queue(self, connection, *ctx, BusyResponse());
       ctx->request.body.reserve(static_cast<size_t>(n));
@@ -495,7 +510,7 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
     // Refusing the data closes the connection.
     if (ctx->connection && self->_deadlines->Expired(*ctx->connection)) {
       self->_log.Warn("request body too slow, connection closed",
-                    {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
+                      {{"route", ctx->routeLabel}, {"seconds", self->_options.readTimeoutSeconds}});
       return MHD_NO;
     }
     size_t grown = ctx->request.body.size() + *uploadDataSize;
@@ -520,8 +535,8 @@ MHD_Result HttpServerCallbacks::OnAccess(void* cls, MHD_Connection* connection, 
   if (ctx->busy) return Queue(self, connection, *ctx, BusyResponse());
   if (ctx->tooLarge) {
     return Queue(self, connection, *ctx,
-                       HttpResponse::Error(413, "request body exceeds " +
-                                                    std::to_string(self->_options.maxBodyBytes) + " bytes"));
+                 HttpResponse::Error(
+                     413, "request body exceeds " + std::to_string(self->_options.maxBodyBytes) + " bytes"));
   }
   if (ctx->dispatched) return Queue(self, connection, *ctx, ctx->response);  // called again after the resume
   if (ctx->connection) RequestDeadlines::RequestIn(*ctx->connection);
@@ -598,15 +613,15 @@ HttpResponse HttpServer::Dispatch(RequestContext& ctx) {
   return HttpResponse::Error(500, "internal error");
 }
 
-MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection, HttpServer::RequestContext& ctx,
-                                      const HttpResponse& response) {
+MHD_Result HttpServerCallbacks::Queue(HttpServer* self, MHD_Connection* connection,
+                                      HttpServer::RequestContext& ctx, const HttpResponse& response) {
   ctx.answered = true;
   // An answer given before the body is in ends the request: it is sent, then the connection
   // closes, so only the idle timeout applies while it goes out.
   if (ctx.connection) RequestDeadlines::RequestIn(*ctx.connection);
   ctx.status = response.status;
-  MHD_Response* r = MHD_create_response_from_buffer(response.body.size(), const_cast<char*>(response.body.data()),
-                                                    MHD_RESPMEM_MUST_COPY);
+  MHD_Response* r = MHD_create_response_from_buffer(
+      response.body.size(), const_cast<char*>(response.body.data()), MHD_RESPMEM_MUST_COPY);
   if (!r) return MHD_NO;
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, response.contentType.c_str());
   for (const auto& [name, value] : response.headers) MHD_add_response_header(r, name.c_str(), value.c_str());

@@ -1,10 +1,9 @@
 #include "server/common/RequestDeadlines.h"
 
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <limits>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <utility>
 
 namespace server {

@@ -68,8 +68,8 @@ class RequestDeadlines {
   // slow senders cannot fill the limit and starve the clients that send whole requests.
   Entry* Opened(int fd, size_t limit = 0);  // on the I/O thread that will serve the connection
   void Closed(Entry* entry);
-  void Receiving(Entry& entry);        // accepted, or the previous request answered
-  void RequestLineIn(Entry& entry);    // the first line of a request is parsed
+  void Receiving(Entry& entry);      // accepted, or the previous request answered
+  void RequestLineIn(Entry& entry);  // the first line of a request is parsed
   static void HeadersIn(Entry& entry) { entry.headersPending = false; }
   static void RequestIn(Entry& entry);  // the request is in whole: no deadline from here
   bool Expired(const Entry& entry) const;

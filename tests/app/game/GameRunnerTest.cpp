@@ -1,16 +1,15 @@
 // Runs the built game executable end to end.
 
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -73,15 +72,18 @@ TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
   const std::regex line("startup: first frame [0-9]+\\.[0-9] ms, resident [0-9]+\\.[0-9] MiB\n");
   // Headless needs no frame count with the profile; a longer count still stops after one frame.
   for (const char* args : {"--headless --profile-startup", "--headless --frames 50 --profile-startup"}) {
-    const GameRun run = RunGameCapturing(std::string(args) + " --log-level debug --data-dir " + FreshFolder());
+    const GameRun run =
+        RunGameCapturing(std::string(args) + " --log-level debug --data-dir " + FreshFolder());
     EXPECT_EQ(run.code, 0) << args << "\n" << run.log;
     EXPECT_TRUE(std::regex_match(run.out, line)) << args << ": " << run.out;
-    EXPECT_NE(run.log.find("Headless run finished after 1 frames"), std::string::npos) << args << "\n" << run.log;
+    EXPECT_NE(run.log.find("Headless run finished after 1 frames"), std::string::npos) << args << "\n"
+                                                                                       << run.log;
     EXPECT_NE(run.log.find("Sprite loaded: "), std::string::npos) << args;
     EXPECT_NE(run.log.find("Font opened: "), std::string::npos) << args;
   }
   // At info the start-up is quiet about each asset.
-  const GameRun quiet = RunGameCapturing("--headless --profile-startup --log-level info --data-dir " + FreshFolder());
+  const GameRun quiet =
+      RunGameCapturing("--headless --profile-startup --log-level info --data-dir " + FreshFolder());
   EXPECT_EQ(quiet.code, 0) << quiet.log;
   EXPECT_EQ(quiet.log.find("[debug]"), std::string::npos) << quiet.log;
   EXPECT_NE(quiet.log.find("Start scene: main"), std::string::npos) << quiet.log;
@@ -89,7 +91,8 @@ TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
 
 TEST(GameRunner, HeadlessRunOf120FramesExitsZero) {
   EXPECT_EQ(RunGame("--headless --frames 120"), 0);
-  EXPECT_EQ(RunGame("--headless --frames 30 --dt 0.05 --seed 7 --data-dir " + FreshFolder() + " --scene demo"), 0);
+  EXPECT_EQ(
+      RunGame("--headless --frames 30 --dt 0.05 --seed 7 --data-dir " + FreshFolder() + " --scene demo"), 0);
 }
 
 TEST(GameRunner, AStartSceneThatCannotLoadExitsOne) {
@@ -97,8 +100,9 @@ TEST(GameRunner, AStartSceneThatCannotLoadExitsOne) {
 }
 
 TEST(GameRunner, BadCommandLinesExitTwo) {
-  for (const char* args : {"--headless --frames 120 --bogus", "--headless", "--headless --frames x",
-                           "--headless --frames 5 --dt 0", "--headless --frames 5 --log-level loud", "stray"}) {
+  for (const char* args :
+       {"--headless --frames 120 --bogus", "--headless", "--headless --frames x",
+        "--headless --frames 5 --dt 0", "--headless --frames 5 --log-level loud", "stray"}) {
     EXPECT_EQ(RunGame(args), 2) << args;
   }
 }

@@ -55,7 +55,8 @@ TEST_F(WindowShapeTest, TheBannerCoversNoHudButtonAtAnyShape) {
     EXPECT_NEAR(help.panel.w, 0.88f * box.size.x, 1.0) << shape;
     EXPECT_GT(help.hint.h, 0.0f) << shape;
     EXPECT_NEAR(help.hint.h / box.scale, 36.0f, 8.0f) << shape << ": the hint's text scales with the canvas";
-    EXPECT_FALSE(Overlap(engine::Rect{float(banner.x), float(banner.y), float(banner.w), float(banner.h)}, help.hintBackdrop))
+    EXPECT_FALSE(Overlap(engine::Rect{float(banner.x), float(banner.y), float(banner.w), float(banner.h)},
+                         help.hintBackdrop))
         << shape;
     int buttons = 0;
     for (engine::Button* button : hud->GetComponentsInChildren<engine::Button>(false)) {

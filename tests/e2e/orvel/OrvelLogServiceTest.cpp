@@ -24,7 +24,8 @@ class OrvelAgainstLogService : public test::OrvelRun {
     return &service;
   }
   // The records of every upload the SDK made, from its debug line "<url> <body> <length>".
-  static std::vector<std::vector<nlohmann::json>> Uploads(const engine::LogCapture& log, const std::string& url) {
+  static std::vector<std::vector<nlohmann::json>> Uploads(const engine::LogCapture& log,
+                                                          const std::string& url) {
     std::vector<std::vector<nlohmann::json>> uploads;
     for (const auto& line : log.Messages()) {
       if (line.rfind("ss:" + url + " ", 0) != 0) continue;
@@ -51,7 +52,7 @@ TEST_F(OrvelAgainstLogService, GameStartAndHeartbeatsArriveWithTheDeviceRecordAn
   bool gameStart = false;
   const StaticInfo& info = orvel->staticInfo;
   const std::map<std::string, std::string> device = {
-      {"gameName", info.gameName}, {"deviceId", info.deviceid},     {"package", info.pn},
+      {"gameName", info.gameName},     {"deviceId", info.deviceid}, {"package", info.pn},
       {"appVersion", info.appVersion}, {"platform", "android"},     {"idfa", info.idfa},
       {"androidId", info.android_id},  {"attrid", info.attrid},     {"sessionId", info.sessionId}};
   for (auto& r : records) {

@@ -61,10 +61,15 @@ class AppRun {
   }
 
   RdmStatus Init(const std::string& gameId = "trickpuzzle", const std::string& channel = "organic") {
-    RdmApi::Init(InitInfo(gameId, "idfa-1", "1.0", "device-e2e", "com.example.trickpuzzle", channel),
-                 [this](const auto&) { ++opened; }, [this](const std::string& msg) { failures.push_back(msg); });
-    StepUntil([] { return RdmApi::GetRdmStatus() == RdmStatus::RDM_OPEN || RdmApi::GetRdmStatus() == RdmStatus::RDM_CLOSE; },
-              60);
+    RdmApi::Init(
+        InitInfo(gameId, "idfa-1", "1.0", "device-e2e", "com.example.trickpuzzle", channel),
+        [this](const auto&) { ++opened; }, [this](const std::string& msg) { failures.push_back(msg); });
+    StepUntil(
+        [] {
+          return RdmApi::GetRdmStatus() == RdmStatus::RDM_OPEN ||
+                 RdmApi::GetRdmStatus() == RdmStatus::RDM_CLOSE;
+        },
+        60);
     return RdmApi::GetRdmStatus();
   }
 
@@ -147,9 +152,10 @@ TEST_P(RedeemE2eSubmit, AcceptedDebitsTheBalanceAndKeepsTheReviewId) {
   RdmApi::AddCashWithType(CoinRuleType::Rand, "PayPal", 12.5f);
   std::string reviewId;
   int32_t timestamp = 0;
-  RdmApi::SendReviewWithAllAmount("player@example.com", "player@example.com", "PayPal",
-                                  [&](const std::string& id, int32_t ts) { reviewId = id, timestamp = ts; },
-                                  [&](int64_t code, const std::string& msg) { ADD_FAILURE() << code << " " << msg; });
+  RdmApi::SendReviewWithAllAmount(
+      "player@example.com", "player@example.com", "PayPal",
+      [&](const std::string& id, int32_t ts) { reviewId = id, timestamp = ts; },
+      [&](int64_t code, const std::string& msg) { ADD_FAILURE() << code << " " << msg; });
   ASSERT_TRUE(run->StepUntil([&] { return !reviewId.empty(); }));
   EXPECT_FLOAT_EQ(RdmApi::GetCash("PayPal"), 0.0f);
   EXPECT_GT(timestamp, 1700000000);
@@ -170,9 +176,10 @@ TEST_P(RedeemE2eSubmit, AcceptedDebitsTheBalanceAndKeepsTheReviewId) {
 TEST_P(RedeemE2eSubmit, DeclinedCallsTheFailureWithTheReason) {
   RdmApi::AddCashWithType(CoinRuleType::Rand, "PayPal", 3.0f);
   std::optional<std::pair<int64_t, std::string>> failure;
-  RdmApi::SendReviewWithAllAmount("not-an-address", "player@example.com", "PayPal",
-                                  [&](const std::string& id, int32_t) { ADD_FAILURE() << "accepted " << id; },
-                                  [&](int64_t code, const std::string& msg) { failure.emplace(code, msg); });
+  RdmApi::SendReviewWithAllAmount(
+      "not-an-address", "player@example.com", "PayPal",
+      [&](const std::string& id, int32_t) { ADD_FAILURE() << "accepted " << id; },
+      [&](int64_t code, const std::string& msg) { failure.emplace(code, msg); });
   ASSERT_TRUE(run->StepUntil([&] { return failure.has_value(); }));
   EXPECT_EQ(failure->first, -1);
   EXPECT_EQ(failure->second, "review is not pass right now." + std::string(kDeclineEmail));
@@ -182,7 +189,9 @@ TEST_P(RedeemE2eSubmit, DeclinedCallsTheFailureWithTheReason) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RedeemE2eSubmit, ::testing::Values(Backend::Sqlite, Backend::Postgres),
-                         [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+                         [](const auto& info) {
+                           return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 }  // namespace
 }  // namespace server::redeem::test

@@ -92,7 +92,9 @@ class RewardModeE2e : public e2e::MainSceneE2e {
     const engine::Canvas* canvas = level.GetComponentInParent<engine::Canvas>(true);
     EXPECT_TRUE(rect && canvas);
     if (!rect || !canvas) return false;
-    auto screen = [&](engine::Vector2 p) { return canvas->RootCanvas().LocalToScreen(*rect).TransformPoint(p); };
+    auto screen = [&](engine::Vector2 p) {
+      return canvas->RootCanvas().LocalToScreen(*rect).TransformPoint(p);
+    };
 
     struct Due {
       long long frame;
@@ -104,9 +106,15 @@ class RewardModeE2e : public e2e::MainSceneE2e {
       const long long f = frameOf(a.t);
       using K = game::replay::ActionKind;
       switch (a.kind) {
-        case K::Down: due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.at))}); break;
-        case K::Move: due.push_back({f, engine::InputEvent::PointerMove(a.finger, screen(a.at))}); break;
-        case K::Up: due.push_back({f, engine::InputEvent::PointerUp(a.finger, screen(a.at))}); break;
+        case K::Down:
+          due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.at))});
+          break;
+        case K::Move:
+          due.push_back({f, engine::InputEvent::PointerMove(a.finger, screen(a.at))});
+          break;
+        case K::Up:
+          due.push_back({f, engine::InputEvent::PointerUp(a.finger, screen(a.at))});
+          break;
         case K::Tap:
           due.push_back({f, engine::InputEvent::PointerDown(a.finger, screen(a.at))});
           due.push_back({f + 1, engine::InputEvent::PointerUp(a.finger, screen(a.at))});
@@ -117,7 +125,8 @@ class RewardModeE2e : public e2e::MainSceneE2e {
           for (long long k = 1; k <= moves; ++k) {
             const float s = float(k) / float(moves);
             due.push_back({f + k, engine::InputEvent::PointerMove(
-                                      a.finger, screen({a.from.x + (a.to.x - a.from.x) * s, a.from.y + (a.to.y - a.from.y) * s}))});
+                                      a.finger, screen({a.from.x + (a.to.x - a.from.x) * s,
+                                                        a.from.y + (a.to.y - a.from.y) * s}))});
           }
           due.push_back({f + moves + std::max<long long>(1, std::llround(a.hold / kDt)),
                          engine::InputEvent::PointerUp(a.finger, screen(a.to))});
@@ -131,7 +140,8 @@ class RewardModeE2e : public e2e::MainSceneE2e {
     std::stable_sort(due.begin(), due.end(), [](const Due& x, const Due& y) { return x.frame < y.frame; });
     const engine::Transform* live = levels->curLevelTrans();
     auto solved = [&] {
-      for (const game::CorrectManager* c : live->GetGameObject().GetComponentsInChildren<game::CorrectManager>(true))
+      for (const game::CorrectManager* c :
+           live->GetGameObject().GetComponentsInChildren<game::CorrectManager>(true))
         if (c->isCorrect) return true;
       return false;
     };
@@ -145,7 +155,8 @@ class RewardModeE2e : public e2e::MainSceneE2e {
   }
 
   reward::RdmCollectRewardPanel* CollectPanel() {
-    engine::GameObject* go = driver->engine.FindByPath("Canvas/RewardCollectLayer/RdmCollectRewardPanelPayPal");
+    engine::GameObject* go =
+        driver->engine.FindByPath("Canvas/RewardCollectLayer/RdmCollectRewardPanelPayPal");
     return go ? go->GetComponent<reward::RdmCollectRewardPanel>() : nullptr;
   }
   bool AnyCollectPanelShown() {
@@ -191,7 +202,9 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   // The first opening shows the PayPal wallet over the level; the player closes it.
   const std::string firstWallet = "Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal";
   ASSERT_TRUE(Shown(firstWallet));
-  driver->engine.FindByPath(firstWallet + "/Back/TopLayout/CloseBtn")->GetComponent<engine::Button>()->Press();
+  driver->engine.FindByPath(firstWallet + "/Back/TopLayout/CloseBtn")
+      ->GetComponent<engine::Button>()
+      ->Press();
   driver->StepSeconds(0.6);
   ASSERT_FALSE(Shown(firstWallet));
 
@@ -211,8 +224,9 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   EXPECT_GE(offer.value, 5.0f);
   EXPECT_LE(offer.value, 10.0f);
   ASSERT_NE(panel->PayPalPointNumberText(), nullptr);
-  EXPECT_NE(panel->PayPalPointNumberText()->text.find(reward::CurrencyManager::CovertToDisplayString(offer.value)),
-            std::string::npos)
+  EXPECT_NE(
+      panel->PayPalPointNumberText()->text.find(reward::CurrencyManager::CovertToDisplayString(offer.value)),
+      std::string::npos)
       << panel->PayPalPointNumberText()->text;
   driver->StepSeconds(1.0);  // the pop transition
   Shot("reward_pass_and_collect");
@@ -225,7 +239,8 @@ TEST_F(RewardModeE2e, OpensWithDefaultRulesAndTheFreeRewardOfASolvedLevelIsColle
   EXPECT_FLOAT_EQ(RdmNS::RdmApi::GetCash("PayPal"), offer.value);
   EXPECT_FLOAT_EQ(reward::CurrencyManager::GetCash(ui::CurrencyName::PayPal), offer.value);
   EXPECT_TRUE(driver->StepUntil(
-      [&] { return reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal) == offer.value; }, int(6.0 / kDt)))
+      [&] { return reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal) == offer.value; },
+      int(6.0 / kDt)))
       << reward::CurrencyManager::GetDisplayCash(ui::CurrencyName::PayPal);
   // The coins fly to the HUD's wallet label, which shows while the mode is open and ends on the total.
   engine::GameObject* wallet = driver->engine.FindByPath("Canvas/HUD/WalletLabel");
@@ -310,7 +325,9 @@ TEST_F(RewardModeE2e, ABonusBoxAsksTheBridgeAndItsCollectedRewardRaisesTheTotal)
   driver->StepSeconds(4.3);  // gathered, covered and dealt
   game::BonusBox* box = nullptr;
   for (const auto& item : bonus->nineItems)
-    if (auto* b = item->GetGameObject().GetComponent<game::BonusBox>(); b && b->currentBox == game::BoxType::PP1) box = b;
+    if (auto* b = item->GetGameObject().GetComponent<game::BonusBox>();
+        b && b->currentBox == game::BoxType::PP1)
+      box = b;
   ASSERT_NE(box, nullptr);
   ASSERT_NE(box->GetGameObject().GetComponent<engine::Button>(), nullptr);
   box->GetGameObject().GetComponent<engine::Button>()->Press();

@@ -1,9 +1,9 @@
-#include <SDL2/SDL.h>
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL_keycode.h>
-
 #include <string>
 #include <vector>
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/TestDriver.h"
 #include "engine/core/Transform.h"
@@ -28,7 +27,8 @@ struct Recorder {
     std::vector<std::string> out;
     for (const auto& g : all) {
       std::string k = GestureKindName(g.type);
-      if ((g.type == GestureKind::TouchDown || g.type == GestureKind::Drag) && !out.empty() && out.back() == k)
+      if ((g.type == GestureKind::TouchDown || g.type == GestureKind::Drag) && !out.empty() &&
+          out.back() == k)
         continue;
       out.push_back(k);
     }
@@ -71,20 +71,46 @@ TEST(Gestures, FingerTracksAreClassified) {
   const Vector2 at{300, 500};
   const Case cases[] = {
       {"tap", at, 0, 0, {"TouchStart", "TouchUp", "Tap"}, SwipeDirection::None},
-      {"tap with a wobble", at + Vector2{5, -5}, 3, 2, {"TouchStart", "TouchDown", "TouchUp", "Tap"}, SwipeDirection::None},
-      {"held too long for a tap", at, 45, 0, {"TouchStart", "TouchDown", "TouchUp"}, SwipeDirection::None},
-      {"long tap", at, 70, 0, {"TouchStart", "TouchDown", "LongTap", "TouchDown", "TouchUp"}, SwipeDirection::None},
-      {"slow drag", at + Vector2{200, 0}, 0, 60,
-       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp", "DragEnd"},
+      {"tap with a wobble",
+       at + Vector2{5, -5},
+       3,
+       2,
+       {"TouchStart", "TouchDown", "TouchUp", "Tap"},
        SwipeDirection::None},
-      {"swipe left", at + Vector2{-300, 20}, 0, 6,
-       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp", "DragEnd", "Swipe"},
+      {"held too long for a tap", at, 45, 0, {"TouchStart", "TouchDown", "TouchUp"}, SwipeDirection::None},
+      {"long tap",
+       at,
+       70,
+       0,
+       {"TouchStart", "TouchDown", "LongTap", "TouchDown", "TouchUp"},
+       SwipeDirection::None},
+      {"slow drag",
+       at + Vector2{200, 0},
+       0,
+       60,
+       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp",
+        "DragEnd"},
+       SwipeDirection::None},
+      {"swipe left",
+       at + Vector2{-300, 20},
+       0,
+       6,
+       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp",
+        "DragEnd", "Swipe"},
        SwipeDirection::Left},
-      {"swipe up (window y shrinks)", at + Vector2{10, -300}, 0, 6,
-       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp", "DragEnd", "Swipe"},
+      {"swipe up (window y shrinks)",
+       at + Vector2{10, -300},
+       0,
+       6,
+       {"TouchStart", "TouchDown", "DragStart", "TouchDown", "Drag", "TouchDown", "Drag", "TouchUp",
+        "DragEnd", "Swipe"},
        SwipeDirection::Up},
-      {"flick within one frame", at + Vector2{250, 0}, 0, 0,
-       {"TouchStart", "TouchUp", "DragStart", "DragEnd", "Swipe"}, SwipeDirection::Right},
+      {"flick within one frame",
+       at + Vector2{250, 0},
+       0,
+       0,
+       {"TouchStart", "TouchUp", "DragStart", "DragEnd", "Swipe"},
+       SwipeDirection::Right},
   };
   for (const Case& c : cases) {
     Recorder r;

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <SDL2/SDL_keycode.h>
-
 #include <algorithm>
 #include <vector>
+
+#include <SDL2/SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/TestDriver.h"
@@ -58,8 +57,11 @@ TEST(Sensors, TiltKeysReadLikeThePhoneHeldThatWay) {
     int key;
     Vector3 phone;
   };
-  const Case cases[] = {{SDLK_1, {0, 0, -1}}, {SDLK_2, {0, -1, 0}}, {SDLK_3, {0, 1, 0}},
-                        {SDLK_4, {-1, 0, 0}}, {SDLK_5, {1, 0, 0}}};
+  const Case cases[] = {{SDLK_1, {0, 0, -1}},
+                        {SDLK_2, {0, -1, 0}},
+                        {SDLK_3, {0, 1, 0}},
+                        {SDLK_4, {-1, 0, 0}},
+                        {SDLK_5, {1, 0, 0}}};
   for (const Case& c : cases) {
     TestDriver phone;
     auto accel = std::make_unique<PhoneAccelerometer>();
@@ -132,7 +134,7 @@ TEST(Sensors, ChargerKeyPlugsLikeACable) {
 }
 
 TEST(Sensors, MicrophonePositionAdvancesAndWrapsAtTenSeconds) {
-  TestDriver d(0.05);  // 2205 samples a frame
+  TestDriver d(0.05);                                       // 2205 samples a frame
   auto& mic = DeviceSensors::Of(d.engine).GetMicrophone();  // no capture device here: the stand-in
   ASSERT_TRUE(mic.Start("", Microphone::kDefaultSeconds, Microphone::kDefaultFrequency));
   EXPECT_EQ(mic.BufferLength(), 441000);

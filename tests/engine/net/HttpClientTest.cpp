@@ -1,14 +1,13 @@
-#include "engine/net/HttpClient.h"
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "engine/core/Log.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/HttpClient.h"
 #include "tests/engine/net/LoopbackHttpServer.h"
 
 namespace engine {
@@ -79,9 +78,10 @@ TEST_F(HttpClientTest, PostSendsBodyContentTypeAndHeaders) {
   std::string body = "eyJhIjoxfQ==" + std::string(1, '\0') + std::string(3000, 'z');
   std::vector<HttpResult> results;
   auto start = std::chrono::steady_clock::now();
-  auto post = _client.Post(_server.Url("/echo"), body, "text/plain",
-                           {{"x-log-apiversion", "0.6.0"}, {"x-log-bodyrawsize", std::to_string(body.size())}}, 15s,
-                           Recorder(results));
+  auto post =
+      _client.Post(_server.Url("/echo"), body, "text/plain",
+                   {{"x-log-apiversion", "0.6.0"}, {"x-log-bodyrawsize", std::to_string(body.size())}}, 15s,
+                   Recorder(results));
   ASSERT_TRUE(PollUntil([&] { return post->done(); }));
   ASSERT_EQ(results.size(), 1u);
   const HttpResult& r = post->result();
@@ -100,17 +100,22 @@ TEST_F(HttpClientTest, TransportFailuresCarryTheirCause) {
   std::vector<HttpResult> results;
   auto start = std::chrono::steady_clock::now();
   auto timedOut = _client.Get(silent.Url("/timestamp"), 300ms, Recorder(results));
-  auto refused = _client.Get("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x", 5s, Recorder(results));
+  auto refused =
+      _client.Get("http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/x", 5s, Recorder(results));
   auto badScheme = _client.Get("file:///etc/hostname", 5s, Recorder(results));
   auto malformed = _client.Get("http://[::1", 5s, Recorder(results));
   ASSERT_TRUE(PollUntil([&] { return results.size() == 4; }));
   auto elapsed = std::chrono::steady_clock::now() - start;
 
-  struct Case { const char* label; HttpRequestPtr request; HttpError expected; };
-  for (const Case& c : {Case{"timeout", timedOut, HttpError::Timeout},
-                        Case{"refused", refused, HttpError::ConnectionRefused},
-                        Case{"file scheme", badScheme, HttpError::InvalidRequest},
-                        Case{"malformed", malformed, HttpError::InvalidRequest}}) {
+  struct Case {
+    const char* label;
+    HttpRequestPtr request;
+    HttpError expected;
+  };
+  for (const Case& c :
+       {Case{"timeout", timedOut, HttpError::Timeout}, Case{"refused", refused, HttpError::ConnectionRefused},
+        Case{"file scheme", badScheme, HttpError::InvalidRequest},
+        Case{"malformed", malformed, HttpError::InvalidRequest}}) {
     SCOPED_TRACE(c.label);
     EXPECT_TRUE(c.request->done());
     EXPECT_EQ(c.request->result().error, c.expected)
@@ -129,9 +134,12 @@ TEST_F(HttpClientTest, PlainHttpBeyondLoopbackIsRefusedUnlessTheSettingAllowsIt)
   std::vector<HttpResult> results;
   // 192.0.2.0/24 is reserved for documentation: nothing answers there.
   auto first = _client.Get("http://192.0.2.1:9/timestamp", 300ms, Recorder(results));
-  auto second = _client.Post("HTTP://user@192.0.2.1/submitV2", "x", "text/plain", {}, 300ms, Recorder(results));
-  auto loopback = _client.Get("http://127.0.0.2:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
-  auto named = _client.Get("http://localhost:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
+  auto second =
+      _client.Post("HTTP://user@192.0.2.1/submitV2", "x", "text/plain", {}, 300ms, Recorder(results));
+  auto loopback =
+      _client.Get("http://127.0.0.2:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
+  auto named =
+      _client.Get("http://localhost:" + std::to_string(test::ClosedPort()) + "/x", 2s, Recorder(results));
   auto tls = _client.Get("https://192.0.2.1:9/x", 300ms, Recorder(results));
   ASSERT_TRUE(PollUntil([&] { return results.size() == 5; }));
   for (const auto& refused : {first, second}) {
@@ -245,7 +253,8 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsEachGetTheirOwnAnswer) {
   for (int i = 0; i < kRequests; ++i) {
     std::string url = _server.Url("/echo?i=" + std::to_string(i));
     if (i % 2 == 0) {
-      requests.push_back(_client.Get(url, 10s, [&calledFor, i](const HttpResult&) { calledFor.push_back(i); }));
+      requests.push_back(
+          _client.Get(url, 10s, [&calledFor, i](const HttpResult&) { calledFor.push_back(i); }));
     } else {
       requests.push_back(_client.Post(url, "body-" + std::to_string(i), "text/plain", {}, 10s,
                                       [&calledFor, i](const HttpResult&) { calledFor.push_back(i); }));

@@ -5,23 +5,23 @@
 // The redeem and log services are a loopback port that refuses connections, unless a test
 // names real ones: services running on the shipped ports (a local play session) change nothing.
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/components/GameComponents.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TestDriver.h"
 #include "engine/effects/EffectsComponents.h"
 #include "engine/effects/EffectsSystem.h"
 #include "engine/files/StreamingAssets.h"
-#include "engine/audio/AudioComponents.h"
 #include "engine/input/InputComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/prefs/Prefs.h"
@@ -202,16 +202,21 @@ class MainSceneFixture : public ::testing::Test {
         canvas->RootCanvas().LocalToScreen(*rect).TransformPoint({r.x + r.width / 2, r.y + r.height / 2});
     driver->Tap(centre);
   }
-  static bool Shown(const engine::Handle<engine::GameObject>& go) { return go.Get() && go->ActiveInHierarchy(); }
+  static bool Shown(const engine::Handle<engine::GameObject>& go) {
+    return go.Get() && go->ActiveInHierarchy();
+  }
   std::string Text(const engine::Handle<engine::Text>& t) { return t.Get() ? t->text : "<null>"; }
   std::string KeysStored() { return prefs->GetString("savedKeyNum", "<none>"); }
   int SavedLevel() { return prefs->GetInt("savedLevelNum", 1); }
 
   // Lets the stand-in network load a rewarded video.
   void WaitForVideo() {
-    ASSERT_TRUE(driver->StepUntil([] { return OrvelNS::RdmSdkAdvertisement::instance &&
-                                              OrvelNS::RdmSdkAdvertisement::instance->HasRewardVideo(); },
-                                  200));
+    ASSERT_TRUE(driver->StepUntil(
+        [] {
+          return OrvelNS::RdmSdkAdvertisement::instance &&
+                 OrvelNS::RdmSdkAdvertisement::instance->HasRewardVideo();
+        },
+        200));
   }
   // Plays the video that is showing to its reward and close.
   void WatchVideo() {

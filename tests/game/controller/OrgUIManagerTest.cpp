@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "game/shell/CorrectManager.h"
 #include "game/shell/LanguageManager.h"
-#include "game/shell/services/AudioManager.h"
 #include "game/shell/SystemLanguage.h"
+#include "game/shell/services/AudioManager.h"
 #include "game/shell/services/VibratorManager.h"
 #include "reward/currency/CurrencyManager.h"
 #include "sdk/orvel/OrvelAnalytics.h"
@@ -51,7 +51,10 @@ TEST_F(OrgUIManagerTest, ANewPlayerStartsWithOneAndAHalfKeysAndTheFirstHintCosts
   // when the panel opens again, until the next level.
   for (int open = 0; open < 2; ++open) {
     EXPECT_FALSE(controller->unlockHintButton->interactable);
-    EXPECT_EQ(controller->unlockHintButton->GetGameObject().FindChild("Label")->GetComponent<engine::Text>()->textKey,
+    EXPECT_EQ(controller->unlockHintButton->GetGameObject()
+                  .FindChild("Label")
+                  ->GetComponent<engine::Text>()
+                  ->textKey,
               "Tip.Unlocked");
     EXPECT_FALSE(controller->tipNeedKeysText->GetGameObject().ActiveSelf());
     controller->ClosetipPanel();
@@ -137,7 +140,8 @@ TEST_F(OrgUIManagerTest, TheHintRevealsTheLevelMarkersOnlyInTheLastNineLevelsOfE
     int level;
     bool reveals;
   };
-  for (Case c : {Case{40, false}, Case{41, true}, Case{45, true}, Case{49, true}, Case{50, false}, Case{91, true}}) {
+  for (Case c :
+       {Case{40, false}, Case{41, true}, Case{45, true}, Case{49, true}, Case{50, false}, Case{91, true}}) {
     Start([&](engine::Prefs& p) {
       p.SetInt("savedLevelNum", c.level);
       p.SetString("savedKeyNum", "10");
@@ -272,8 +276,8 @@ TEST_F(OrgUIManagerTest, EveryPassPanelSwapsTheNextAndVideoButtons) {
 TEST_F(OrgUIManagerTest, RankTitlesFollowTheLevelNumberInStepsOfTwelve) {
   Start();
   const std::pair<int, const char*> cases[] = {
-      {1, "Lv.1 Freshman"},  {11, "Lv.1 Freshman"}, {12, "Lv.2 Trainee"},    {23, "Lv.2 Trainee"},
-      {24, "Lv.3 Beginner"}, {36, "Lv.4 Amateur"},  {48, "Lv.5 Skilled"},    {60, "Lv.6 Virtuoso"},
+      {1, "Lv.1 Freshman"},    {11, "Lv.1 Freshman"},   {12, "Lv.2 Trainee"},    {23, "Lv.2 Trainee"},
+      {24, "Lv.3 Beginner"},   {36, "Lv.4 Amateur"},    {48, "Lv.5 Skilled"},    {60, "Lv.6 Virtuoso"},
       {72, "Lv.7 Polyhistor"}, {83, "Lv.7 Polyhistor"}, {84, "Lv.7 Polyhistor"}, {500, "Lv.7 Polyhistor"}};
   for (auto [n, title] : cases) EXPECT_EQ(controller->RankTitle(n), title) << n;
 }
@@ -286,18 +290,22 @@ TEST_F(OrgUIManagerTest, TheProgressBarShowsFourLabelsTheFillAndTheMarkOfTheLeve
     float fill;
     int mark;  // -1: none
   };
-  const Row rows[] = {{1, 2, 0.0f, -1}, {2, 2, 0.0f, -1}, {3, 2, 0.1f, 0},   {4, 2, 0.2f, -1}, {5, 2, 0.35f, 1},
-                      {7, 2, 0.7f, 2},  {8, 2, 0.8f, -1}, {9, 2, 1.0f, 3},   {10, 10, 0.0f, -1}, {11, 10, 0.1f, 0},
-                      {17, 10, 1.0f, 3}, {18, 18, 0.0f, -1}};
+  const Row rows[] = {{1, 2, 0.0f, -1},   {2, 2, 0.0f, -1},  {3, 2, 0.1f, 0},   {4, 2, 0.2f, -1},
+                      {5, 2, 0.35f, 1},   {7, 2, 0.7f, 2},   {8, 2, 0.8f, -1},  {9, 2, 1.0f, 3},
+                      {10, 10, 0.0f, -1}, {11, 10, 0.1f, 0}, {17, 10, 1.0f, 3}, {18, 18, 0.0f, -1}};
   for (const Row& row : rows) {
     prefs->SetInt("savedLevelNum", row.n);
     controller->showAmazonProgress();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Text(controller->amazonLevelTexts[i]), std::to_string(row.firstLabel + 2 * i)) << row.n;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Text(controller->amazonLevelTexts[i]), std::to_string(row.firstLabel + 2 * i)) << row.n;
     EXPECT_FLOAT_EQ(controller->amazonBar->fillAmount, row.fill) << row.n;
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(controller->amazonCheckMarks[i]->ActiveSelf(), i == row.mark) << row.n << " mark " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(controller->amazonCheckMarks[i]->ActiveSelf(), i == row.mark) << row.n << " mark " << i;
   }
   // Under the bar: the levels left to the next rank title.
-  for (auto [n, text] : {std::pair{5, "7 more to Trainee"}, {12, "12 more to Beginner"}, {71, "1 more to Polyhistor"},
+  for (auto [n, text] : {std::pair{5, "7 more to Trainee"},
+                         {12, "12 more to Beginner"},
+                         {71, "1 more to Polyhistor"},
                          {72, "Top rank reached"}}) {
     prefs->SetInt("savedLevelNum", n);
     controller->showAmazonProgress();
@@ -311,7 +319,8 @@ TEST_F(OrgUIManagerTest, TheMergePanelClosingOpensTheBonusLevelOnlyOnMultiplesOf
   auto* bonus = driver->engine.CreateGameObject("Bonus");
   bonus->SetActive(false);
   controller->bonusLevel = engine::Handle<engine::GameObject>(bonus);
-  for (auto [n, opens] : {std::pair{1, false}, std::pair{4, false}, std::pair{5, true}, std::pair{10, true}, std::pair{11, false}}) {
+  for (auto [n, opens] : {std::pair{1, false}, std::pair{4, false}, std::pair{5, true}, std::pair{10, true},
+                          std::pair{11, false}}) {
     bonus->SetActive(false);
     prefs->SetInt("savedLevelNum", n);
     engine::GameObject* before = LevelManager::instance->lastClonedLevel.Get();
@@ -368,7 +377,8 @@ TEST_F(OrgUIManagerTest, AMalformedTextTableStopsTheStartAndShowsTheErrorOnScree
   std::filesystem::create_directories(root / "Xml");
   std::filesystem::copy_file(std::filesystem::path(TP_SOURCE_DIR) / "content/Xml/XmlTitelData.xml",
                              root / "Xml/XmlTitelData.xml");
-  std::ofstream(root / "Xml/XmlData.xml") << "<Messages><Level id=\"x\"><Question etext=\"?\"/></Level></Messages>";
+  std::ofstream(root / "Xml/XmlData.xml")
+      << "<Messages><Level id=\"x\"><Question etext=\"?\"/></Level></Messages>";
   SetTextResourceRoot(root);
   Start();
   EXPECT_TRUE(Shown(controller->errorPanel));

@@ -3,11 +3,11 @@
 // shipped ports (a local play session).
 
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <string>
 #include <sys/socket.h>
 
-#include <string>
+#include <gtest/gtest.h>
 
 namespace game::testing {
 

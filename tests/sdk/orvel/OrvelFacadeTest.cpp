@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/scene/BuiltinComponents.h"
 #include "engine/scene/ContentLibrary.h"
-#include "sdk/orvel/OrvelComponents.h"
-#include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "platform/device/AndroidPlugin.h"
 #include "platform/device/DeviceInfo.h"
+#include "sdk/orvel/OrvelComponents.h"
+#include "sdk/orvel/RdmSdkAdvertisement.h"
 #include "tests/sdk/orvel/OrvelTestSupport.h"
 
 namespace OrvelNS {

@@ -1,12 +1,3 @@
-#include "server/common/HttpServer.h"
-
-#include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <openssl/ssl.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -14,10 +5,18 @@
 #include <future>
 #include <iterator>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <openssl/ssl.h>
+
+#include "server/common/HttpServer.h"
 #include "server/common/JsonLog.h"
 #include "tests/server/support/HttpClient.h"
 #include "tests/server/support/Subprocess.h"
@@ -32,15 +31,17 @@ class HttpServerTest : public ::testing::Test {
   void StartServer(HttpServerOptions options = {}) {
     http = std::make_unique<HttpServer>(options);
     http->Route("GET", "/hello", [](const HttpRequest& r) {
-      return HttpResponse::Json(200, "{\"peer\":\"" + r.peer + "\",\"q\":\"" +
-                                         (r.query.count("q") ? r.query.at("q") : "") + "\"}");
+      return HttpResponse::Json(
+          200, "{\"peer\":\"" + r.peer + "\",\"q\":\"" + (r.query.count("q") ? r.query.at("q") : "") + "\"}");
     });
     http->Route("POST", "/echo", [](const HttpRequest& r) {
-      HttpResponse out = HttpResponse::Text(201, std::string(r.Header("X-Thing").value_or("")) + ":" + r.body);
+      HttpResponse out =
+          HttpResponse::Text(201, std::string(r.Header("X-Thing").value_or("")) + ":" + r.body);
       out.headers.emplace_back("X-Reply", "yes");
       return out;
     });
-    http->Route("GET", "/throw", [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("boom"); });
+    http->Route("GET", "/throw",
+                [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("boom"); });
     http->Route("GET", "/throw-int", [](const HttpRequest&) -> HttpResponse { throw 42; });
     http->Route("GET", "/slow", [this](const HttpRequest&) {
       slowEntered.set_value();
@@ -48,7 +49,8 @@ class HttpServerTest : public ::testing::Test {
       return HttpResponse::Json(200, "{\"done\":true}");
     });
     http->Route(
-        "GET", "/inline", [](const HttpRequest& r) { return HttpResponse::Json(200, "{\"q\":\"" + r.query.at("q") + "\"}"); },
+        "GET", "/inline",
+        [](const HttpRequest& r) { return HttpResponse::Json(200, "{\"q\":\"" + r.query.at("q") + "\"}"); },
         RouteOptions{.runsInline = true});
     http->Route(
         "GET", "/inline-throw", [](const HttpRequest&) -> HttpResponse { throw std::runtime_error("boom"); },
@@ -209,7 +211,9 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
   std::string patientReply;
 
   auto start = std::chrono::steady_clock::now();
-  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  auto elapsed = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   size_t open = slow.size();
   HttpClient client;
   int answered = 0, asked = 0;
@@ -231,7 +235,8 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
     if (client.Get(base + "/hello").status == 200) ++answered;
     if (!patientSent && elapsed() > 1.4) {
       std::string request = "GET /inline?q=late HTTP/1.1\r\nHost: x\r\n\r\n";
-      patientSent = send(patient, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
+      patientSent =
+          send(patient, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size());
     }
     pollfd p{patient, POLLIN, 0};
     char buf[1024];
@@ -253,7 +258,8 @@ TEST_F(HttpServerTest, RequestHeadersTrickledPastTheReadTimeoutAreCutOffWhileOth
   }
   EXPECT_LT(lineFirstWorst, 3.5);
   EXPECT_LT(allTrickledWorst, 5.5);
-  EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"), std::string::npos);
+  EXPECT_NE(client.Get(base + "/metrics").body.find("http_slow_requests_closed_total 500"),
+            std::string::npos);
 }
 
 // A connection from a loopback address of its own (127.0.0.x), as from another host.
@@ -448,19 +454,28 @@ std::vector<FramingCase> AmbiguousFramings() {
   // after the first body would be served as a request the proxy never saw.
   const std::string smuggled = "GET /hello HTTP/1.1\r\nHost: x\r\n\r\n";
   return {
-      {"two lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\nhello" + smuggled,
+      {"two lengths",
+       "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nContent-Length: 40\r\n\r\nhello" + smuggled,
        "Content-Length: given more than once"},
-      {"comma-joined lengths", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + smuggled,
+      {"comma-joined lengths",
+       "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5, 5\r\n\r\nhello" + smuggled,
        "Content-Length: expected a single decimal byte count"},
-      {"length and chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" + smuggled,
+      {"length and chunked",
+       "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n" +
+           smuggled,
        "only one may frame the body"},
-      {"gzip, chunked", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
+      {"gzip, chunked",
+       "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n" + smuggled,
        "only chunked is accepted"},
-      {"identity", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: identity\r\n\r\nhello", "only chunked is accepted"},
+      {"identity", "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: identity\r\n\r\nhello",
+       "only chunked is accepted"},
       {"no Host", "GET /hello HTTP/1.1\r\n\r\n", "Host: required in HTTP/1.1"},
-      {"length -1", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "single decimal byte count"},
-      {"length +3", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\nabc", "single decimal byte count"},
-      {"length x", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n", "single decimal byte count"},
+      {"length -1", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n",
+       "single decimal byte count"},
+      {"length +3", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: +3\r\n\r\nabc",
+       "single decimal byte count"},
+      {"length x", "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: x\r\n\r\n",
+       "single decimal byte count"},
   };
 }
 
@@ -476,13 +491,16 @@ TEST_F(HttpServerTest, AmbiguousFramingGetsOne400AndTheConnectionCloses) {
     EXPECT_TRUE(closed) << c.name;
   }
   // Plain framings still work, kept alive as before.
-  std::string two = "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nab"
-                    "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: Chunked\r\nConnection: close\r\n\r\n2\r\ncd\r\n0\r\n\r\n";
+  std::string two =
+      "POST /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 2\r\n\r\nab"
+      "POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: Chunked\r\nConnection: "
+      "close\r\n\r\n2\r\ncd\r\n0\r\n\r\n";
   std::string reply = Exchange(port, two);
   EXPECT_EQ(Count(reply, "HTTP/1.1 201"), 2u) << reply;
   EXPECT_NE(reply.find(":ab"), std::string::npos);
   EXPECT_NE(reply.find(":cd"), std::string::npos);
-  EXPECT_EQ(Exchange(port, "GET /hello HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u) << "HTTP/1.0 needs no Host";
+  EXPECT_EQ(Exchange(port, "GET /hello HTTP/1.0\r\n\r\n").rfind("HTTP/1.1 200", 0), 0u)
+      << "HTTP/1.0 needs no Host";
 }
 
 // Sends `request` over TLS and reads what comes back until the server ends the stream (or
@@ -567,7 +585,8 @@ TEST_F(HttpServerTest, HealthEndpointsAndMetrics) {
   http->GetMetrics().Counter("things_total", "Things.").Add(3);
 
   std::string metrics = client.Get(base + "/metrics").body;
-  EXPECT_NE(metrics.find("http_requests_total{route=\"/hello\",method=\"GET\",status=\"200\"} 2"), std::string::npos)
+  EXPECT_NE(metrics.find("http_requests_total{route=\"/hello\",method=\"GET\",status=\"200\"} 2"),
+            std::string::npos)
       << metrics;
   EXPECT_NE(metrics.find("http_requests_total{route=\"unmatched\",method=\"GET\",status=\"404\"} 1"),
             std::string::npos);

@@ -80,7 +80,8 @@ const std::vector<Migration>& Migrations() {
 }
 
 constexpr const char* kColumns =
-    "id, received_at, game_id, package_name, system, device_id, idfa, account, email, item_name, item_currency, "
+    "id, received_at, game_id, package_name, system, device_id, idfa, account, email, item_name, "
+    "item_currency, "
     "item_value, amount, achievement, status, reason, review_id, answer, decided_at";
 
 SubmissionRecord ToRecord(const DbRow& row) {
@@ -111,7 +112,8 @@ SubmissionRecord ToRecord(const DbRow& row) {
 // Seconds of the acceptance followed by the row id, so ids sort by time and never collide.
 std::string ReviewId(int64_t seconds, int64_t id) {
   char digits[32];
-  std::snprintf(digits, sizeof digits, "%lld%06lld", static_cast<long long>(seconds), static_cast<long long>(id));
+  std::snprintf(digits, sizeof digits, "%lld%06lld", static_cast<long long>(seconds),
+                static_cast<long long>(id));
   return digits;
 }
 
@@ -186,20 +188,47 @@ void SubmissionStore::Release(std::unique_ptr<Database> db) {
   _available.notify_all();
 }
 
+// A live claim of another transaction makes the claim wait for it (PostgreSQL) or cannot exist
+// (SQLite writers take turns), so exactly one copy of a request gets past it. The table and
+// column names are the store's own constants.
+bool SubmissionStore::ClaimDigest(Database& db, const char* requests, const char* idColumn,
+                                  const std::string& digest, int64_t nowMicros) {
+  const std::string table(requests), column(idColumn);
+  return db.Execute("INSERT INTO " + table + " (digest, " + column + ", received_at) VALUES (?, NULL, ?) " +
+                        "ON CONFLICT (digest) DO UPDATE SET " + column +
+                        " = NULL, received_at = excluded.received_at WHERE " + table + ".received_at <= ?",
+                    {digest, nowMicros, nowMicros - _windowMicros}) != 0;
+}
+
+template <class Body>
+auto SubmissionStore::Transact(const char* retried, Body&& apply) {
+  constexpr int kAttempts = 4;
+  for (int attempt = 1;; ++attempt) {
+    Lease db(*this);
+    try {
+      DbTransaction tx(*db);
+      auto outcome = apply(*db);
+      if (outcome.duplicate) return outcome;  // rolls back: nothing was written
+      tx.Commit();
+      ++_commits;
+      return outcome;
+    } catch (const DbError& e) {
+      // Deadlocks, serialisation failures and lost connections are worth another try: a copy
+      // that did commit before the failure is then found by its claim.
+      db.Drop();
+      if (attempt >= kAttempts) throw;
+      JsonLog::Warn(retried, {{"attempt", attempt}, {"error", e.what()}});
+    }
+  }
+}
+
 SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request, const std::string& digest,
                                      int64_t nowMicros) {
-  // Claim the digest: a new claim, or one taken over from a copy older than the window. A live
-  // claim of another transaction makes this statement wait for it (PostgreSQL) or cannot exist
-  // (SQLite writers take turns), so exactly one copy gets past this point.
-  int64_t claimed = db.Execute(
-      "INSERT INTO submission_requests (digest, submission_id, received_at) VALUES (?, NULL, ?) "
-      "ON CONFLICT (digest) DO UPDATE SET submission_id = NULL, received_at = excluded.received_at "
-      "WHERE submission_requests.received_at <= ?",
-      {digest, nowMicros, nowMicros - _windowMicros});
-  if (claimed == 0) {
+  if (!ClaimDigest(db, "submission_requests", "submission_id", digest, nowMicros)) {
     // Nothing was written: the first answer is all there is to give.
     auto rows = db.Query(
-        "SELECT s.id, s.status, s.answer FROM submission_requests r JOIN submissions s ON s.id = r.submission_id "
+        "SELECT s.id, s.status, s.answer FROM submission_requests r JOIN submissions s ON s.id = "
+        "r.submission_id "
         "WHERE r.digest = ?",
         {digest});
     if (rows.empty() || !rows[0][0] || !rows[0][2]) throw DbError("request claim without its submission");
@@ -214,12 +243,13 @@ SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request,
   std::optional<std::string_view> decline = ScreenSubmission(request);
   auto insert = [&](std::string_view status, std::string_view reason) {
     return db.Query(
-        "INSERT INTO submissions (received_at, game_id, package_name, system, device_id, idfa, account, email, "
+        "INSERT INTO submissions (received_at, game_id, package_name, system, device_id, idfa, account, "
+        "email, "
         "item_name, item_currency, item_value, amount, achievement, status, reason, request_digest) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING RETURNING id",
         {nowMicros, request.gameId, request.packageName, request.system, request.deviceId, request.idfa,
-         request.account, request.email, request.itemName, request.itemCurrency, request.itemValue, request.amount,
-         request.achievementJson, std::string(status), std::string(reason), digest});
+         request.account, request.email, request.itemName, request.itemCurrency, request.itemValue,
+         request.amount, request.achievementJson, std::string(status), std::string(reason), digest});
   };
   std::vector<DbRow> inserted = decline ? insert("declined", *decline) : insert("pending", "");
   if (!decline && inserted.empty()) {
@@ -245,30 +275,16 @@ SubmitOutcome SubmissionStore::Apply(Database& db, const SubmitRequest& request,
   outcome.answer = answer.dump();
   db.Execute("UPDATE submissions SET review_id = ?, answer = ? WHERE id = ?",
              {reviewId ? DbValue(*reviewId) : DbValue(nullptr), outcome.answer, outcome.submissionId});
-  db.Execute("UPDATE submission_requests SET submission_id = ? WHERE digest = ?", {outcome.submissionId, digest});
+  db.Execute("UPDATE submission_requests SET submission_id = ? WHERE digest = ?",
+             {outcome.submissionId, digest});
   return outcome;
 }
 
-SubmitOutcome SubmissionStore::Submit(const SubmitRequest& request, const std::string& digest, int64_t nowMicros) {
+SubmitOutcome SubmissionStore::Submit(const SubmitRequest& request, const std::string& digest,
+                                      int64_t nowMicros) {
   if (_sqlite) return SubmitGrouped(request, digest, nowMicros);
-  constexpr int kAttempts = 4;
-  for (int attempt = 1;; ++attempt) {
-    Lease db(*this);
-    try {
-      DbTransaction tx(*db);
-      SubmitOutcome outcome = Apply(*db, request, digest, nowMicros);
-      if (outcome.duplicate) return outcome;  // rolls back: nothing was written
-      tx.Commit();
-      ++_commits;
-      return outcome;
-    } catch (const DbError& e) {
-      // Deadlocks, serialisation failures and lost connections are worth another try: a copy
-      // that did commit before the failure is then found by its claim.
-      db.Drop();
-      if (attempt >= kAttempts) throw;
-      JsonLog::Warn("submission transaction retried", {{"attempt", attempt}, {"error", e.what()}});
-    }
-  }
+  return Transact("submission transaction retried",
+                  [&](Database& db) { return Apply(db, request, digest, nowMicros); });
 }
 
 // SQLite has one writer and one disk flush per commit, so submissions that wait together are
@@ -377,7 +393,8 @@ std::string SubmissionStore::Decide(int64_t id, bool approve, const std::string&
   auto rows = db->Query("SELECT status FROM submissions WHERE id = ?", {id});
   if (rows.empty()) return "no submission " + std::to_string(id);
   std::string status = rows[0][0].value_or("");
-  if (status != "pending") return "submission " + std::to_string(id) + " is " + status + ", only a pending one can be decided";
+  if (status != "pending")
+    return "submission " + std::to_string(id) + " is " + status + ", only a pending one can be decided";
   int64_t changed = db->Execute(
       "UPDATE submissions SET status = ?, reason = ?, decided_at = ? WHERE id = ? AND status = 'pending'",
       {std::string(approve ? "approved" : "rejected"), note, nowMicros, id});
@@ -386,64 +403,49 @@ std::string SubmissionStore::Decide(int64_t id, bool approve, const std::string&
   return "";
 }
 
-PrizeOrderOutcome SubmissionStore::PlacePrizeOrder(const PrizeOrderRequest& request, const std::string& digest,
-                                                   int64_t nowMicros) {
-  constexpr int kAttempts = 4;
-  for (int attempt = 1;; ++attempt) {
-    Lease db(*this);
-    try {
-      DbTransaction tx(*db);
-      // The same claim as a submission's: one copy of a request gets past it, the others wait
-      // for it (PostgreSQL) and then read its answer.
-      int64_t claimed = db->Execute(
-          "INSERT INTO prize_order_requests (digest, order_id, received_at) VALUES (?, NULL, ?) "
-          "ON CONFLICT (digest) DO UPDATE SET order_id = NULL, received_at = excluded.received_at "
-          "WHERE prize_order_requests.received_at <= ?",
-          {digest, nowMicros, nowMicros - _windowMicros});
-      if (claimed == 0) {
-        auto rows = db->Query(
-            "SELECT o.id, o.answer FROM prize_order_requests r JOIN prize_orders o ON o.id = r.order_id "
-            "WHERE r.digest = ?",
-            {digest});
-        if (rows.empty() || !rows[0][0] || !rows[0][1]) throw DbError("request claim without its prize order");
-        PrizeOrderOutcome first;
-        first.orderId = std::stoll(*rows[0][0]);
-        first.answer = *rows[0][1];
-        first.duplicate = true;
-        return first;  // rolls back: nothing was written
-      }
-      const PrizeOrderRequest& r = request;
-      auto inserted = db->Query(
-          "INSERT INTO prize_orders (received_at, game_id, package_name, system, device_id, idfa, prize_id, "
-          "prize_name, currency, balance, name, phone_number, email, address_line1, address_line2, city, "
-          "request_digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
-          {nowMicros, r.gameId, r.packageName, r.system, r.deviceId, r.idfa, r.prizeId, r.prizeName, r.currency,
-           r.balance, r.name, r.phoneNumber, r.email, r.addressLine1, r.addressLine2, r.city, digest});
-      if (inserted.empty() || !inserted[0][0]) throw DbError("prize order insert returned no id");
-      PrizeOrderOutcome outcome;
-      outcome.orderId = std::stoll(*inserted[0][0]);
-      const int64_t seconds = nowMicros / 1000000;
-      const std::string orderId = ReviewId(seconds, outcome.orderId);
-      outcome.answer =
-          nlohmann::json{{"isSuccess", true}, {"data", {{"orderId", orderId}, {"timestamp", seconds}}}}.dump();
-      db->Execute("UPDATE prize_orders SET order_id = ?, answer = ? WHERE id = ?",
-                  {orderId, outcome.answer, outcome.orderId});
-      db->Execute("UPDATE prize_order_requests SET order_id = ? WHERE digest = ?", {outcome.orderId, digest});
-      tx.Commit();
-      ++_commits;
-      return outcome;
-    } catch (const DbError& e) {
-      db.Drop();
-      if (attempt >= kAttempts) throw;
-      JsonLog::Warn("prize order transaction retried", {{"attempt", attempt}, {"error", e.what()}});
+PrizeOrderOutcome SubmissionStore::PlacePrizeOrder(const PrizeOrderRequest& request,
+                                                   const std::string& digest, int64_t nowMicros) {
+  return Transact("prize order transaction retried", [&](Database& db) {
+    // The same claim as a submission's: one copy of a request gets past it, the others read its
+    // answer.
+    if (!ClaimDigest(db, "prize_order_requests", "order_id", digest, nowMicros)) {
+      auto rows = db.Query(
+          "SELECT o.id, o.answer FROM prize_order_requests r JOIN prize_orders o ON o.id = r.order_id "
+          "WHERE r.digest = ?",
+          {digest});
+      if (rows.empty() || !rows[0][0] || !rows[0][1]) throw DbError("request claim without its prize order");
+      PrizeOrderOutcome first;
+      first.orderId = std::stoll(*rows[0][0]);
+      first.answer = *rows[0][1];
+      first.duplicate = true;
+      return first;
     }
-  }
+    const PrizeOrderRequest& r = request;
+    auto inserted = db.Query(
+        "INSERT INTO prize_orders (received_at, game_id, package_name, system, device_id, idfa, prize_id, "
+        "prize_name, currency, balance, name, phone_number, email, address_line1, address_line2, city, "
+        "request_digest) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id",
+        {nowMicros, r.gameId, r.packageName, r.system, r.deviceId, r.idfa, r.prizeId, r.prizeName, r.currency,
+         r.balance, r.name, r.phoneNumber, r.email, r.addressLine1, r.addressLine2, r.city, digest});
+    if (inserted.empty() || !inserted[0][0]) throw DbError("prize order insert returned no id");
+    PrizeOrderOutcome outcome;
+    outcome.orderId = std::stoll(*inserted[0][0]);
+    const int64_t seconds = nowMicros / 1000000;
+    const std::string orderId = ReviewId(seconds, outcome.orderId);
+    outcome.answer =
+        nlohmann::json{{"isSuccess", true}, {"data", {{"orderId", orderId}, {"timestamp", seconds}}}}.dump();
+    db.Execute("UPDATE prize_orders SET order_id = ?, answer = ? WHERE id = ?",
+               {orderId, outcome.answer, outcome.orderId});
+    db.Execute("UPDATE prize_order_requests SET order_id = ? WHERE digest = ?", {outcome.orderId, digest});
+    return outcome;
+  });
 }
 
 std::vector<PrizeOrderRecord> SubmissionStore::ListPrizeOrders(int64_t limit) {
   Lease db(*this);
   auto rows = db->Query(
-      "SELECT id, received_at, order_id, game_id, package_name, system, device_id, idfa, prize_id, prize_name, "
+      "SELECT id, received_at, order_id, game_id, package_name, system, device_id, idfa, prize_id, "
+      "prize_name, "
       "currency, balance, name, phone_number, email, address_line1, address_line2, city FROM prize_orders "
       "ORDER BY id DESC LIMIT ?",
       {limit});

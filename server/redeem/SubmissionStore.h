@@ -36,7 +36,7 @@ inline constexpr std::string_view kDeclinePending = "a request for this item is 
 std::optional<std::string_view> ScreenSubmission(const SubmitRequest& request);
 
 struct SubmitOutcome {
-  std::string answer;      // the JSON answer ({"isSuccess": ...}) to encrypt and send
+  std::string answer;  // the JSON answer ({"isSuccess": ...}) to encrypt and send
   int64_t submissionId = 0;
   std::string status;      // "pending" or "declined"
   bool duplicate = false;  // the answer is the first one of an identical earlier request
@@ -83,7 +83,8 @@ class SubmissionStore {
 
   // Records a prize order once per request: a copy of the same request within the duplicate
   // window gets the first answer and records nothing. Answers only once the commit is durable.
-  PrizeOrderOutcome PlacePrizeOrder(const PrizeOrderRequest& request, const std::string& digest, int64_t nowMicros);
+  PrizeOrderOutcome PlacePrizeOrder(const PrizeOrderRequest& request, const std::string& digest,
+                                    int64_t nowMicros);
   std::vector<PrizeOrderRecord> ListPrizeOrders(int64_t limit);
   int64_t CountPrizeOrders();
 
@@ -106,8 +107,17 @@ class SubmissionStore {
     std::exception_ptr error;
     bool done = false;
   };
+  // Claims `digest` in the request table `requests` (whose row id column is `idColumn`): a new
+  // claim, or one taken over from a copy older than the window. False when another copy holds it.
+  bool ClaimDigest(Database& db, const char* requests, const char* idColumn, const std::string& digest,
+                   int64_t nowMicros);
+  // Runs `apply` (given the connection) in one transaction on a leased connection and commits, unless its outcome is a
+  // duplicate (nothing was written); a failed transaction is retried a few times.
+  template <class Body>
+  auto Transact(const char* retried, Body&& apply);
   // Decides and records one submission inside the caller's transaction.
-  SubmitOutcome Apply(Database& db, const SubmitRequest& request, const std::string& digest, int64_t nowMicros);
+  SubmitOutcome Apply(Database& db, const SubmitRequest& request, const std::string& digest,
+                      int64_t nowMicros);
   SubmitOutcome SubmitGrouped(const SubmitRequest& request, const std::string& digest, int64_t nowMicros);
   void RunGroup(std::vector<GroupJob*>& batch);
   std::unique_ptr<Database> Acquire();

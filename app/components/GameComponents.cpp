@@ -26,6 +26,12 @@
 
 namespace app {
 
+void RegisterLoadingScreenComponents() {
+  engine::RegisterSceneComponents();
+  engine::RegisterTweenComponents();  // the UI and render types too
+  game::RegisterLoadingComponents();
+}
+
 void RegisterGameComponents() {
   engine::RegisterSceneComponents();
   engine::RegisterTweenComponents();  // the UI, render and tween types too

@@ -7,4 +7,8 @@ namespace app {
 
 void RegisterGameComponents();
 
+// The few types of the loading screen the game puts up before its scene loads (a part of the
+// above, which registers them again harmlessly).
+void RegisterLoadingScreenComponents();
+
 }  // namespace app

@@ -251,14 +251,20 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::StreamingAssets::SetShared(&streamingAssets.value());
-  const std::filesystem::path prefsFile = dataFolder->Path() / "prefs.sqlite";
-  engine::Prefs prefs(prefsFile);
-  if (!prefs.IsPersistent()) {
-    std::fprintf(stderr, "game: cannot open the preference store %s\n", prefsFile.string().c_str());
-    return 1;
-  }
-  engine::Prefs::SetShared(&prefs);
-  if (playLevel) prefs.SetInt(game::TagIDs::savedLevelNum, level);
+  // The preference store opens once the loading screen is up (see below); it is declared here so
+  // that it outlives the engine.
+  std::optional<engine::Prefs> prefs;
+  auto openPrefs = [&]() -> bool {
+    const std::filesystem::path prefsFile = dataFolder->Path() / "prefs.sqlite";
+    prefs.emplace(prefsFile);
+    if (!prefs->IsPersistent()) {
+      std::fprintf(stderr, "game: cannot open the preference store %s\n", prefsFile.string().c_str());
+      return false;
+    }
+    engine::Prefs::SetShared(&*prefs);
+    if (playLevel) prefs->SetInt(game::TagIDs::savedLevelNum, level);
+    return true;
+  };
   struct SharedReset {
     ~SharedReset() {
       engine::Prefs::SetShared(nullptr);
@@ -301,11 +307,22 @@ int main(int argc, char** argv) {
   engine::Log::Info("Data folder: " + dataFolder->Path().string());
   engine::Log::Info("Content folder: " + engine::ContentFolder::Locate().string());
 
-  // Scene files: content/scenes/NAME.json. Component libraries register their types here,
-  // before any scene loads. Without --scene the game scene "main" starts.
-  app::RegisterGameComponents();
+  // Scene files: content/scenes/NAME.json. Without --scene the game scene "main" starts, and the
+  // loading screen ("loading": the game scene's own loading panel alone) is on screen before it:
+  // reading and building the game scene, opening the preference store and registering the
+  // content types take longer than drawing that screen, and the player sees the game start.
   engine::ContentLibrary& content = engine::ContentLibrary::Of(engine);
   content.InstallSceneLoader();
+  const bool showLoadingScreen = !cli.Has("scene") && !cli.Has("replay") && !watch;
+  if (showLoadingScreen) {
+    app::RegisterLoadingScreenComponents();
+    if (!content.LoadScene("loading")) return 1;  // the problems are in the log
+    renderer.PresentStill();
+    if (g_stop) return 0;  // the start-up profile has measured its first frame
+  }
+  // Component libraries register their types before the scene that uses them loads.
+  app::RegisterGameComponents();
+  if (!openPrefs()) return 1;
   if (cli.Has("replay")) {
     if (!headless) return UsageError(cli, "--replay needs --headless");
     game::replay::ReplayOptions replay{level, cli.Get("replay"), cli.Has("expect-solved"), *dt};

@@ -293,6 +293,19 @@ void Renderer::DrawFrame() {
   _invalid = true;  // the back buffer now holds a redraw, not the presented frame's list
 }
 
+void Renderer::PresentStill() {
+  if (_options.headless && !_options.drawUnseenFrames) return;
+  if (!_renderer || _suspended) return;
+  Record();
+  Replay(_recorded);
+  SDL_RenderPresent(_renderer);
+  std::swap(_recorded, _onScreen);
+  _invalid = false;
+  _texturesChanged = false;
+  ++_presented;
+  if (_presentListener) _presentListener();
+}
+
 void Renderer::RenderFrame() {
   ++_frames;  // a screenshot's redraw is not a frame
   _lastDrawn = false;

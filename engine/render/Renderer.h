@@ -78,6 +78,10 @@ class Renderer : public Subsystem {
   // presents when the list differs from the frame on screen (always when not on demand), or
   // skips the frame when it is the same. The Render hook calls this once per frame.
   void RenderFrame();
+  // Draws and presents the current state once outside the frame loop: a loading screen put up
+  // while the next scene loads. No frame is counted and no periodic screenshot falls due; a
+  // headless run that does not draw unseen frames draws nothing.
+  void PresentStill();
   // The next frame is drawn even if unchanged (the window was exposed, resized or restored).
   void Invalidate() { _invalid = true; }
   // While suspended (the window is hidden or minimised) nothing is drawn or presented.

@@ -268,7 +268,9 @@ class Layout {
         if (MayBeRightToLeft(_glyphs[k].cp)) _paragraphBidi = true;
       }
       _paragraphRtl = _paragraphBidi && BidiReorder(_paragraph, 0, 0).paragraphLevel == 1;
-      if (!wrap) {
+      if (!wrap || WidthOf(i, end) <= _style.wrapWidth) {
+        // A paragraph that fits the width is one line wherever it could break: the break
+        // iterator (its rules and dictionaries) is not needed for it.
         FinishLine(i, end);
       } else {
         // Lines are filled greedily with the segments between the break opportunities of the

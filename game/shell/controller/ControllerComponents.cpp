@@ -3,6 +3,7 @@
 #include "engine/scene/TypeBuilder.h"
 #include "engine/scene/TypeRegistry.h"
 #include "game/shell/ShellComponents.h"
+#include "game/shell/UiText.h"
 #include "game/shell/controller/LoadingPanel.h"
 #include "game/shell/controller/OrgUIManager.h"
 #include "game/shell/controller/PurchaseManager.h"
@@ -15,8 +16,14 @@
 
 namespace game {
 
-void RegisterControllerComponents() {
+void RegisterLoadingComponents() {
   ui::RegisterPanelComponents();
+  InstallUiTextResolver();
+  engine::RegisterType<LoadingPanel>("LoadingPanel");
+}
+
+void RegisterControllerComponents() {
+  RegisterLoadingComponents();
   RegisterShellComponents();
   OrvelNS::RegisterOrvelComponents();  // the scene carries the ad service
   if (engine::TypeRegistry::Instance().Find(typeid(OrgUIManager))) return;
@@ -24,7 +31,6 @@ void RegisterControllerComponents() {
                                  {{"Style1", BoxStyle::Style1}, {"Style2", BoxStyle::Style2}, {"Style3", BoxStyle::Style3}});
   engine::RegisterType<OrgUIManager>("OrgUIManager");
   engine::RegisterType<RdmSdkManager>("RdmSdkManager");
-  engine::RegisterType<LoadingPanel>("LoadingPanel");
   engine::RegisterType<RateManager>("RateManager");
   engine::RegisterType<RateBoxUI>("RateBoxUI");
   engine::RegisterType<RateBtnUI>("RateBtnUI");

@@ -7,4 +7,8 @@ namespace game {
 
 void RegisterControllerComponents();
 
+// Only the loading panel, its panel base types and the text resolver of its keyed label: what
+// the loading screen shown before the game scene needs. RegisterControllerComponents includes it.
+void RegisterLoadingComponents();
+
 }  // namespace game

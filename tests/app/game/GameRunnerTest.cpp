@@ -76,9 +76,16 @@ TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
         RunGameCapturing(std::string(args) + " --log-level debug --data-dir " + FreshFolder());
     EXPECT_EQ(run.code, 0) << args << "\n" << run.log;
     EXPECT_TRUE(std::regex_match(run.out, line)) << args << ": " << run.out;
-    EXPECT_NE(run.log.find("Headless run finished after 1 frames"), std::string::npos) << args << "\n"
-                                                                                       << run.log;
-    EXPECT_NE(run.log.find("Sprite loaded: "), std::string::npos) << args;
+    // The first frame is the loading screen, put up before the game scene loads: it loads the
+    // loading panel's sprites and nothing of the HUD or the level under it.
+    std::vector<std::string> sprites;
+    const std::regex sprite("Sprite loaded: .*/content/(\\S+)");
+    for (std::sregex_iterator it(run.log.begin(), run.log.end(), sprite), end; it != end; ++it)
+      sprites.push_back((*it)[1]);
+    EXPECT_EQ(sprites, (std::vector<std::string>{"sprites/game/currency/gift_box_closed.svg",
+                                                 "sprites/game/panels/loading_frame.svg",
+                                                 "sprites/game/panels/loading_fill.svg"}))
+        << args << "\n" << run.log;
     EXPECT_NE(run.log.find("Font opened: "), std::string::npos) << args;
   }
   // At info the start-up is quiet about each asset.
@@ -86,7 +93,27 @@ TEST(GameRunner, ProfileStartupPrintsOneLineAfterTheFirstFrameAndExitsZero) {
       RunGameCapturing("--headless --profile-startup --log-level info --data-dir " + FreshFolder());
   EXPECT_EQ(quiet.code, 0) << quiet.log;
   EXPECT_EQ(quiet.log.find("[debug]"), std::string::npos) << quiet.log;
-  EXPECT_NE(quiet.log.find("Start scene: main"), std::string::npos) << quiet.log;
+  EXPECT_NE(quiet.log.find("Content folder: "), std::string::npos) << quiet.log;
+}
+
+TEST(GameRunner, TheLoadingScreenIsTheGameScenesFirstPicture) {
+  // What the game puts up before its scene loads must be exactly what that scene shows once
+  // loaded, or the start would flicker.
+  const std::string shots = FreshFolder();
+  ASSERT_EQ(RunGame("--headless --scene loading --frames 0 --screenshot " + shots + "/loading.png"), 0);
+  ASSERT_EQ(RunGame("--headless --scene main --frames 0 --screenshot " + shots + "/main.png"), 0);
+  auto read = [](const std::string& file) {
+    FILE* f = std::fopen(file.c_str(), "rb");
+    std::string bytes;
+    if (!f) return bytes;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+  };
+  const std::string loading = read(shots + "/loading.png"), game = read(shots + "/main.png");
+  ASSERT_FALSE(loading.empty());
+  EXPECT_TRUE(loading == game) << "the loading scene and the game scene's first frame differ";
 }
 
 TEST(GameRunner, HeadlessRunOf120FramesExitsZero) {

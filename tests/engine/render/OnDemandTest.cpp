@@ -63,6 +63,23 @@ TEST_F(OnDemandTest, PresentsOnlyFramesThatChange) {
   EXPECT_EQ(Presented(3), 1u);
 }
 
+TEST_F(OnDemandTest, AStillShownBetweenStepsIsPresentedWithoutBeingAFrame) {
+  d.StepFrame();
+  int heard = 0;
+  renderer->SetPresentListener([&heard] { ++heard; });
+  const uint64_t frames = d.engine.GetTime().FrameCount(), before = renderer->FramesPresented();
+  image->color = Color::Green();
+  renderer->PresentStill();
+  EXPECT_EQ(renderer->FramesPresented(), before + 1);
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(d.engine.GetTime().FrameCount(), frames);
+  // The still is the frame on screen: the next step has nothing new to show, a change does.
+  EXPECT_EQ(Presented(2), 0u);
+  image->color = Color::Blue();
+  EXPECT_EQ(Presented(1), 1u);
+  EXPECT_EQ(heard, 2);
+}
+
 TEST_F(OnDemandTest, SuspendedDrawsNothingAndRepaintsOnResume) {
   d.StepFrame();
   renderer->SetSuspended(true);

@@ -1,30 +1,31 @@
 #include "engine/crypto/Aes128Ecb.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
+
+#include "engine/crypto/CryptoLibrary.h"
 
 namespace engine::crypto {
 namespace {
 
+// Only made once the library is open, so the library is there when they run.
 struct CipherDeleter {
-  void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+  void operator()(EVP_CIPHER* cipher) const { Crypto()->cipher_free(cipher); }
 };
 struct ContextDeleter {
-  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  void operator()(EVP_CIPHER_CTX* ctx) const { Crypto()->cipher_ctx_free(ctx); }
 };
 
 // Fetched once: an explicit fetch avoids the per-call provider lookup of EVP_aes_128_ecb().
-const EVP_CIPHER* Cipher() {
+const EVP_CIPHER* Cipher(const CryptoApi& api) {
   static const std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(
-      EVP_CIPHER_fetch(nullptr, "AES-128-ECB", nullptr));
+      api.cipher_fetch(nullptr, "AES-128-ECB", nullptr));
   return cipher.get();
 }
 
 // One context per thread, re-initialised for each call; creating a context per call costs
 // about three times as much as the cipher work on small bodies.
-EVP_CIPHER_CTX* ThreadContext() {
-  thread_local const std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(EVP_CIPHER_CTX_new());
+EVP_CIPHER_CTX* ThreadContext(const CryptoApi& api) {
+  thread_local const std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter> ctx(api.cipher_ctx_new());
   return ctx.get();
 }
 
@@ -33,22 +34,24 @@ CryptoResult Run(std::string_view input, std::string_view key, bool encrypt) {
   if (!encrypt && (input.empty() || input.size() % kAesBlockSize != 0)) {
     return {{}, CryptoError::BadLength};
   }
-  const EVP_CIPHER* cipher = Cipher();
-  EVP_CIPHER_CTX* ctx = ThreadContext();
+  const CryptoApi* api = Crypto();
+  if (api == nullptr) return {{}, CryptoError::Internal};
+  const EVP_CIPHER* cipher = Cipher(*api);
+  EVP_CIPHER_CTX* ctx = ThreadContext(*api);
   if (cipher == nullptr || ctx == nullptr) return {{}, CryptoError::Internal};
   const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-  if (EVP_CipherInit_ex2(ctx, cipher, keyBytes, nullptr, encrypt ? 1 : 0, nullptr) != 1) {
+  if (api->cipher_init(ctx, cipher, keyBytes, nullptr, encrypt ? 1 : 0, nullptr) != 1) {
     return {{}, CryptoError::Internal};
   }
   std::string out(input.size() + kAesBlockSize, '\0');
   auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
   int written = 0;
-  if (EVP_CipherUpdate(ctx, outBytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
-                       static_cast<int>(input.size())) != 1) {
+  if (api->cipher_update(ctx, outBytes, &written, reinterpret_cast<const unsigned char*>(input.data()),
+                         static_cast<int>(input.size())) != 1) {
     return {{}, CryptoError::Internal};
   }
   int tail = 0;
-  if (EVP_CipherFinal_ex(ctx, outBytes + written, &tail) != 1) {
+  if (api->cipher_final(ctx, outBytes + written, &tail) != 1) {
     // Only the decrypt direction can fail here: the final block's padding did not check out.
     return {{}, encrypt ? CryptoError::Internal : CryptoError::BadPadding};
   }

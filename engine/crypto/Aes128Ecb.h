@@ -17,7 +17,7 @@ enum class CryptoError {
   BadLength,   // the ciphertext is empty or not a multiple of the 16-byte block
   BadPadding,  // the last block does not end in valid PKCS#7 padding (also what a wrong key gives)
   BadKey,      // the key is not exactly 16 bytes
-  Internal,    // OpenSSL failed for another reason
+  Internal,    // OpenSSL failed for another reason, or could not be opened
 };
 
 std::string_view CryptoErrorText(CryptoError error);

@@ -1,18 +1,19 @@
 #include "engine/crypto/Md5.h"
 
-#include <openssl/evp.h>
-
 #include <memory>
+
+#include "engine/crypto/CryptoLibrary.h"
 
 namespace engine::crypto {
 namespace {
 
+// Only made once the library is open, so the library is there when it runs.
 struct MdDeleter {
-  void operator()(EVP_MD* md) const { EVP_MD_free(md); }
+  void operator()(EVP_MD* md) const { Crypto()->md_free(md); }
 };
 
-const EVP_MD* Md5() {
-  static const std::unique_ptr<EVP_MD, MdDeleter> md(EVP_MD_fetch(nullptr, "MD5", nullptr));
+const EVP_MD* Md5(const CryptoApi& api) {
+  static const std::unique_ptr<EVP_MD, MdDeleter> md(api.md_fetch(nullptr, "MD5", nullptr));
   return md.get();
 }
 
@@ -21,9 +22,9 @@ const EVP_MD* Md5() {
 std::string Md5Hex(std::string_view bytes) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (Md5() == nullptr || EVP_Digest(bytes.data(), bytes.size(), digest, &length, Md5(), nullptr) != 1) {
-    return {};
-  }
+  const CryptoApi* api = Crypto();
+  const EVP_MD* md = api != nullptr ? Md5(*api) : nullptr;
+  if (md == nullptr || api->digest(bytes.data(), bytes.size(), digest, &length, md, nullptr) != 1) return {};
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out(2 * length, '\0');
   for (unsigned int i = 0; i < length; ++i) {

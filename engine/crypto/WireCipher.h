@@ -7,7 +7,8 @@
 
 namespace engine::crypto {
 
-// Encrypts the UTF-8 bytes of `text` and returns the Base64 text. Fails only for a bad key.
+// Encrypts the UTF-8 bytes of `text` and returns the Base64 text. Fails only for a bad key (or
+// with Internal when the crypto library cannot be opened).
 CryptoResult EncryptToBase64(std::string_view text, std::string_view key);
 // Reads Base64, decrypts and returns the plaintext bytes; every malformed input is reported
 // through the error (bad Base64, bad length, bad padding, bad key), never thrown.

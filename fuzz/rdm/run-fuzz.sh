@@ -28,7 +28,7 @@ if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { r
 fi
 
 common=("$root/engine/core/Log.cpp")
-crypto=("$root"/engine/crypto/{Base64,Aes128Ecb,Md5,WireCipher}.cpp)
+crypto=("$root"/engine/crypto/{Base64,Aes128Ecb,CryptoLibrary,Md5,WireCipher}.cpp)
 config=("$root"/sdk/rdm/{RdmLog,RdmNumbers,RdmConfig,RdmSettings}.cpp)
 
 build() {
@@ -44,7 +44,7 @@ build() {
   "${launcher[@]}" "$cxx" "${flags[@]}" "$@" -o "$out/$name" -lcrypto -lpthread
 }
 build rdm_config_fuzz "$here/ConfigParserFuzz.cpp" "${config[@]}" "${common[@]}" &
-build rdm_cipher_fuzz "$here/CipherFuzz.cpp" "${crypto[@]}" &
+build rdm_cipher_fuzz "$here/CipherFuzz.cpp" "${crypto[@]}" "${common[@]}" &
 for _ in 1 2; do
   if ! wait -n; then
     echo "run-fuzz: a fuzz target did not build"

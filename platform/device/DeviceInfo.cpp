@@ -1,12 +1,13 @@
 #include "platform/device/DeviceInfo.h"
 
-#include <openssl/evp.h>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <mutex>
-#include <sstream>
+#include "engine/crypto/CryptoLibrary.h"
 
 namespace platform {
 namespace {
@@ -34,10 +35,20 @@ std::string MachineSecret() {
   return id;
 }
 
+struct MdDeleter {
+  void operator()(EVP_MD* md) const { engine::crypto::Crypto()->md_free(md); }
+};
+
 std::string Sha256Hex(const std::string& text) {
+  const engine::crypto::CryptoApi* api = engine::crypto::Crypto();
+  if (api == nullptr) return {};
+  static const std::unique_ptr<EVP_MD, MdDeleter> sha256(api->md_fetch(nullptr, "SHA256", nullptr));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
+  if (sha256 == nullptr ||
+      api->digest(text.data(), text.size(), digest, &length, sha256.get(), nullptr) != 1) {
+    return {};
+  }
   static const char* kHex = "0123456789abcdef";
   std::string out;
   out.reserve(length * 2);
@@ -65,6 +76,7 @@ std::string DeviceInfo::AndroidId() { return DerivedHex("android_id").substr(0, 
 
 std::string DeviceInfo::AdvertisingId() {
   std::string h = DerivedHex("gaid");
+  if (h.empty()) return {};
   return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" +
          h.substr(20, 12);
 }

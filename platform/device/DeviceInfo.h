@@ -1,7 +1,8 @@
 #pragma once
 // What the phone would tell about itself, answered on a desktop from the build and the machine.
 // Identifiers are derived from /etc/machine-id by SHA-256 with a different label each, so they
-// are stable per machine, differ from one another, and never reveal the raw machine id.
+// are stable per machine, differ from one another, and never reveal the raw machine id. Without
+// the crypto library (opened at the first id asked for) every id is empty.
 
 #include <filesystem>
 #include <string>

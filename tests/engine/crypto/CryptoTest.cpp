@@ -1,13 +1,16 @@
-#include "engine/crypto/Aes128Ecb.h"
-#include "engine/crypto/Base64.h"
-#include "engine/crypto/Md5.h"
-#include "engine/crypto/WireCipher.h"
-
-#include <gtest/gtest.h>
-
+#include <dlfcn.h>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/crypto/Aes128Ecb.h"
+#include "engine/crypto/Base64.h"
+#include "engine/crypto/CryptoLibrary.h"
+#include "engine/crypto/Md5.h"
+#include "engine/crypto/WireCipher.h"
 
 namespace engine::crypto {
 namespace {
@@ -176,6 +179,44 @@ TEST(Md5Test, Rfc1321Suite) {
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const auto& [text, digest] : cases) EXPECT_EQ(Md5Hex(text), digest) << text;
+}
+
+// Each test runs in a process of its own, and this executable does not link libcrypto, so the
+// library is mapped only once a crypto call has opened it.
+bool LibcryptoMapped() {
+  void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD);
+  if (library != nullptr) dlclose(library);
+  return library != nullptr;
+}
+
+TEST(CryptoLibraryTest, OpensAtTheFirstCryptoCallOnly) {
+  if (CryptoLoaded()) GTEST_SKIP() << "an earlier test of this process opened the library";
+  EXPECT_FALSE(LibcryptoMapped());
+  EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+  EXPECT_TRUE(CryptoLoaded());
+  EXPECT_TRUE(LibcryptoMapped());
+}
+
+TEST(CryptoLibraryTest, WithoutTheLibraryEveryCallFailsAndOneReasonIsLogged) {
+  if (CryptoLoaded()) GTEST_SKIP() << "an earlier test of this process opened the library";
+  SetCryptoLibraryName("libcrypto-absent.so.3");
+  engine::LogCapture log;
+  const std::string key = "k3yForTests00001";
+  EXPECT_EQ(Md5Hex("abc"), "");
+  EXPECT_EQ(Base64Encode("foo"), "");
+  EXPECT_EQ(Base64Encode(""), "");  // nothing to convert: still right
+  EXPECT_FALSE(Base64Decode("Zm9v"));
+  EXPECT_EQ(Aes128EcbEncrypt("text", key).error, CryptoError::Internal);
+  EXPECT_EQ(Aes128EcbDecrypt(std::string(16, 'a'), key).error, CryptoError::Internal);
+  EXPECT_EQ(EncryptToBase64("text", key).error, CryptoError::Internal);
+  // Well-formed text: the failure is the library's, not bad Base64.
+  CryptoResult decrypted = DecryptFromBase64("AAAAAAAAAAAAAAAAAAAAAA==", key);
+  EXPECT_EQ(decrypted.error, CryptoError::Internal);
+  EXPECT_TRUE(decrypted.bytes.empty());
+  EXPECT_EQ(EncryptToBase64("text", "short").error, CryptoError::BadKey);  // checked first, as before
+  EXPECT_FALSE(CryptoLoaded());
+  EXPECT_FALSE(LibcryptoMapped());
+  EXPECT_EQ(log.Count("Crypto: cannot open libcrypto-absent.so.3"), 1u);
 }
 
 }  // namespace

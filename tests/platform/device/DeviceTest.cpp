@@ -1,12 +1,14 @@
 // Device ids derived from the machine id, the plug-in calls and the network check.
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdlib.h>
 
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/crypto/CryptoLibrary.h"
 #include "platform/device/AndroidPlugin.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/network/NetworkStatus.h"
@@ -47,6 +49,28 @@ TEST_F(DeviceIds, AreStablePerMachineDistinctAndNeverTheRawId) {
   UseMachineId("0123456789abcdef0123456789abcdef");
   EXPECT_NE(DeviceInfo::UniqueDeviceId(), device);  // another machine
   EXPECT_NE(DeviceInfo::AndroidId(), android);
+}
+
+TEST_F(DeviceIds, AreSha256OfTheLabelAndTheMachineId) {
+  UseMachineId("abc");
+  EXPECT_EQ(DeviceInfo::DerivedHex("device"),
+            "ce74ffe5e0f321d644a2f791b3caddaacd87c29ea20916057c884a320246a552");
+  EXPECT_EQ(DeviceInfo::UniqueDeviceId(), "ce74ffe5e0f321d644a2f791b3caddaacd87c29e");
+  EXPECT_EQ(DeviceInfo::AndroidId(), "7e82fc01ba332703");
+  EXPECT_EQ(DeviceInfo::AdvertisingId(), "75b735fb-9016-be41-044c-930fcc79538d");
+}
+
+// Each test runs in a process of its own, so the crypto library is not open yet.
+TEST_F(DeviceIds, AreEmptyWithoutTheCryptoLibrary) {
+  if (engine::crypto::CryptoLoaded()) GTEST_SKIP() << "an earlier test of this process opened the library";
+  engine::crypto::SetCryptoLibraryName("libcrypto-absent.so.3");
+  engine::LogCapture log;
+  UseMachineId("abc");
+  EXPECT_EQ(DeviceInfo::DerivedHex("device"), "");
+  EXPECT_EQ(DeviceInfo::UniqueDeviceId(), "");
+  EXPECT_EQ(DeviceInfo::AndroidId(), "");
+  EXPECT_EQ(AndroidPlugin::CallStaticString(AndroidPlugin::kPluginClass, "getGaid"), "");
+  EXPECT_EQ(log.Count("Crypto: cannot open libcrypto-absent.so.3"), 1u);
 }
 
 TEST_F(DeviceIds, ThePlugInAnswersItsTwoMethodsAndTheSecureSetting) {

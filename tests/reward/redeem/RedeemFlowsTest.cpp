@@ -454,7 +454,12 @@ TEST_F(RedeemFlowsTest, OrderBeforeAnyServerAnswerUsesTheDeviceClock) {
 TEST_F(RedeemFlowsTest, TheDebugButtonTogglesTheTestPanel) {
   engine::GameObject* entry = Find("TestPanelEntry");
   ASSERT_NE(entry, nullptr);
-  ASSERT_TRUE(RdmTestPanelEntry::Available());  // the dev preset builds with assertions
+  if (!RdmTestPanelEntry::Available()) {
+    // Builds without assertions (the release preset) hide the button, so nothing opens the panel.
+    EXPECT_FALSE(entry->ActiveSelf());
+    EXPECT_FALSE(Shown("RdmTestPanel"));
+    return;
+  }
   EXPECT_TRUE(entry->ActiveSelf());
   EXPECT_FALSE(Shown("RdmTestPanel"));
   Press("TestPanelEntry");

@@ -87,7 +87,8 @@ void DeclareFlags(engine::CommandLine& cli) {
       .AddOption("dt", "SECONDS", "fixed frame time of a headless run", "0.016666666666666666")
       .AddOption("seed", "N", "seed of the shared random generator (headless default 1)")
       .AddOption("data-dir", "DIR", "persistent data folder (preferences, saved files)")
-      .AddOption("scene", "NAME", "scene to start in: main, gallery, sandbox, demo, props")
+      .AddOption("scene", "NAME",
+                 "scene to start in: main (default), loading, still, gallery, sandbox, demo, props")
       .AddOption("log-file", "FILE", "also append the log to FILE")
       .AddOption("log-level", "LEVEL", "lowest level logged: debug, info, warning or error", kDefaultLogLevel)
       .AddOption("screenshot", "FILE", "write a PNG of the last frame to FILE")

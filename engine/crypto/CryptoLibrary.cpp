@@ -1,11 +1,10 @@
 #include "engine/crypto/CryptoLibrary.h"
 
 #include <atomic>
-#include <dlfcn.h>
-#include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace engine::crypto {
 namespace {
@@ -13,39 +12,24 @@ namespace {
 std::atomic<const char*> g_library{"libcrypto.so.3"};
 std::atomic<bool> g_loaded{false};
 
-template <class F>
-void Bind(void* library, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (out == nullptr && missing.empty()) missing = name;
-}
-
 const CryptoApi* Open() {
-  const char* name = g_library;
-  void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    Log::Error(std::string("Crypto: cannot open ") + name + " (" + (why ? why : "unknown reason") +
-               "); every digest, cipher and Base64 call will fail");
-    return nullptr;
-  }
+  RuntimeLibrary library(g_library);
   static CryptoApi api{};
-  std::string missing;
-  Bind(library, "EVP_CIPHER_fetch", api.cipher_fetch, missing);
-  Bind(library, "EVP_CIPHER_free", api.cipher_free, missing);
-  Bind(library, "EVP_CIPHER_CTX_new", api.cipher_ctx_new, missing);
-  Bind(library, "EVP_CIPHER_CTX_free", api.cipher_ctx_free, missing);
-  Bind(library, "EVP_CipherInit_ex2", api.cipher_init, missing);
-  Bind(library, "EVP_CipherUpdate", api.cipher_update, missing);
-  Bind(library, "EVP_CipherFinal_ex", api.cipher_final, missing);
-  Bind(library, "EVP_MD_fetch", api.md_fetch, missing);
-  Bind(library, "EVP_MD_free", api.md_free, missing);
-  Bind(library, "EVP_Digest", api.digest, missing);
-  Bind(library, "EVP_EncodeBlock", api.encode_block, missing);
-  Bind(library, "EVP_DecodeBlock", api.decode_block, missing);
-  if (!missing.empty()) {
-    Log::Error(std::string("Crypto: ") + name + " has no " + missing +
-               "; every digest, cipher and Base64 call will fail");
-    return nullptr;  // the library stays open: other handles to it may exist
+  library.Bind("EVP_CIPHER_fetch", api.cipher_fetch);
+  library.Bind("EVP_CIPHER_free", api.cipher_free);
+  library.Bind("EVP_CIPHER_CTX_new", api.cipher_ctx_new);
+  library.Bind("EVP_CIPHER_CTX_free", api.cipher_ctx_free);
+  library.Bind("EVP_CipherInit_ex2", api.cipher_init);
+  library.Bind("EVP_CipherUpdate", api.cipher_update);
+  library.Bind("EVP_CipherFinal_ex", api.cipher_final);
+  library.Bind("EVP_MD_fetch", api.md_fetch);
+  library.Bind("EVP_MD_free", api.md_free);
+  library.Bind("EVP_Digest", api.digest);
+  library.Bind("EVP_EncodeBlock", api.encode_block);
+  library.Bind("EVP_DecodeBlock", api.decode_block);
+  if (!library.Problem().empty()) {
+    Log::Error("Crypto: " + library.Problem() + "; every digest, cipher and Base64 call will fail");
+    return nullptr;
   }
   g_loaded = true;
   return &api;
@@ -54,9 +38,7 @@ const CryptoApi* Open() {
 }  // namespace
 
 const CryptoApi* Crypto() {
-  static std::once_flag once;
-  static const CryptoApi* api = nullptr;
-  std::call_once(once, [] { api = Open(); });
+  static const CryptoApi* const api = Open();  // once per process, whichever thread asks first
   return api;
 }
 

@@ -1,11 +1,10 @@
 #include "engine/net/CurlLibrary.h"
 
 #include <atomic>
-#include <dlfcn.h>
-#include <mutex>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/RuntimeLibrary.h"
 
 namespace engine {
 namespace {
@@ -14,41 +13,27 @@ constexpr const char* kLibrary = "libcurl.so.4";
 
 std::atomic<bool> g_loaded{false};
 
-template <class F>
-bool Bind(void* library, const char* name, F& out, std::string& missing) {
-  out = reinterpret_cast<F>(dlsym(library, name));
-  if (out == nullptr && missing.empty()) missing = name;
-  return out != nullptr;
-}
-
 const CurlApi* Open() {
-  void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    Log::Error(std::string("HTTP client: cannot open ") + kLibrary + " (" + (why ? why : "unknown reason") +
-               "); every request will fail");
-    return nullptr;
-  }
+  RuntimeLibrary library(kLibrary);
   static CurlApi api{};
-  std::string missing;
-  Bind(library, "curl_global_init", api.global_init, missing);
-  Bind(library, "curl_easy_init", api.easy_init, missing);
-  Bind(library, "curl_easy_setopt", api.easy_setopt, missing);
-  Bind(library, "curl_easy_getinfo", api.easy_getinfo, missing);
-  Bind(library, "curl_easy_cleanup", api.easy_cleanup, missing);
-  Bind(library, "curl_easy_strerror", api.easy_strerror, missing);
-  Bind(library, "curl_slist_append", api.slist_append, missing);
-  Bind(library, "curl_slist_free_all", api.slist_free_all, missing);
-  Bind(library, "curl_multi_init", api.multi_init, missing);
-  Bind(library, "curl_multi_cleanup", api.multi_cleanup, missing);
-  Bind(library, "curl_multi_add_handle", api.multi_add_handle, missing);
-  Bind(library, "curl_multi_remove_handle", api.multi_remove_handle, missing);
-  Bind(library, "curl_multi_perform", api.multi_perform, missing);
-  Bind(library, "curl_multi_info_read", api.multi_info_read, missing);
-  Bind(library, "curl_multi_poll", api.multi_poll, missing);
-  if (!missing.empty()) {
-    Log::Error(std::string("HTTP client: ") + kLibrary + " has no " + missing + "; every request will fail");
-    return nullptr;  // the library stays open: other handles to it may exist
+  library.Bind("curl_global_init", api.global_init);
+  library.Bind("curl_easy_init", api.easy_init);
+  library.Bind("curl_easy_setopt", api.easy_setopt);
+  library.Bind("curl_easy_getinfo", api.easy_getinfo);
+  library.Bind("curl_easy_cleanup", api.easy_cleanup);
+  library.Bind("curl_easy_strerror", api.easy_strerror);
+  library.Bind("curl_slist_append", api.slist_append);
+  library.Bind("curl_slist_free_all", api.slist_free_all);
+  library.Bind("curl_multi_init", api.multi_init);
+  library.Bind("curl_multi_cleanup", api.multi_cleanup);
+  library.Bind("curl_multi_add_handle", api.multi_add_handle);
+  library.Bind("curl_multi_remove_handle", api.multi_remove_handle);
+  library.Bind("curl_multi_perform", api.multi_perform);
+  library.Bind("curl_multi_info_read", api.multi_info_read);
+  library.Bind("curl_multi_poll", api.multi_poll);
+  if (!library.Problem().empty()) {
+    Log::Error("HTTP client: " + library.Problem() + "; every request will fail");
+    return nullptr;
   }
   if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
     Log::Error(std::string("HTTP client: ") + kLibrary + " failed to initialise; every request will fail");
@@ -61,9 +46,7 @@ const CurlApi* Open() {
 }  // namespace
 
 const CurlApi* Curl() {
-  static std::once_flag once;
-  static const CurlApi* api = nullptr;
-  std::call_once(once, [] { api = Open(); });
+  static const CurlApi* const api = Open();  // once per process, whichever thread asks first
   return api;
 }
 

@@ -298,12 +298,7 @@ void Renderer::PresentStill() {
   if (!_renderer || _suspended) return;
   Record();
   Replay(_recorded);
-  SDL_RenderPresent(_renderer);
-  std::swap(_recorded, _onScreen);
-  _invalid = false;
-  _texturesChanged = false;
-  ++_presented;
-  if (_presentListener) _presentListener();
+  Present();
 }
 
 void Renderer::RenderFrame() {
@@ -316,11 +311,15 @@ void Renderer::RenderFrame() {
   if (_onDemand && !_invalid && !_texturesChanged && !due && _recorded == _onScreen) return;
   Replay(_recorded);
   CaptureIfDue();
+  _lastDrawn = true;
+  Present();
+}
+
+void Renderer::Present() {
   SDL_RenderPresent(_renderer);
-  std::swap(_recorded, _onScreen);
+  std::swap(_recorded, _onScreen);  // what was replayed is now what the screen shows
   _invalid = false;
   _texturesChanged = false;
-  _lastDrawn = true;
   ++_presented;
   if (_presentListener) _presentListener();
 }

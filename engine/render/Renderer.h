@@ -171,6 +171,8 @@ class Renderer : public Subsystem {
   size_t FirstVisibleCommand(const CommandList& list) const;
   void SaveWindowSize() const;
   void CaptureIfDue();
+  // Presents the back buffer just replayed from the recorded list and counts it presented.
+  void Present();
 
   Engine& _engine;
   RenderOptions _options;

@@ -28,7 +28,7 @@ if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { r
 fi
 
 common=("$root/engine/core/Log.cpp")
-crypto=("$root"/engine/crypto/{Base64,Aes128Ecb,CryptoLibrary,Md5,WireCipher}.cpp)
+crypto=("$root"/engine/crypto/{Base64,Aes128Ecb,CryptoLibrary,Md5,WireCipher}.cpp "$root/engine/core/RuntimeLibrary.cpp")
 config=("$root"/sdk/rdm/{RdmLog,RdmNumbers,RdmConfig,RdmSettings}.cpp)
 
 build() {

@@ -26,7 +26,7 @@ fi
 echo "run-fuzz: building redeem_request_fuzz"
 "${launcher[@]}" "$cxx" "${flags[@]}" "$here/RequestFuzz.cpp" \
   "$root"/server/redeem/{RedeemRequest,EmailPattern}.cpp \
-  "$root"/engine/crypto/{Base64,Aes128Ecb,CryptoLibrary,Md5,WireCipher}.cpp "$root"/engine/core/Log.cpp \
+  "$root"/engine/crypto/{Base64,Aes128Ecb,CryptoLibrary,Md5,WireCipher}.cpp "$root"/engine/core/{Log,RuntimeLibrary}.cpp \
   -o "$out/redeem_request_fuzz" -lcrypto -lpthread
 
 work="$out/corpus"

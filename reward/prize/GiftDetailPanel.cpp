@@ -6,9 +6,9 @@
 #include "reward/currency/RdmSdkManager.h"
 #include "reward/prize/PrizeCenterManager.h"
 #include "reward/prize/PrizeRedeemFlow.h"
-#include "reward/prize/PrizeRows.h"
 #include "reward/redeem/PanelWidgets.h"
 #include "reward/redeem/RedeemText.h"
+#include "ui/TemplateRows.h"
 
 namespace reward {
 
@@ -54,8 +54,8 @@ void GiftDetailPanel::LShow() {
       _rowsMade = true;
       for (size_t i = 0; i < item->conditions.size(); ++i)
         if (GiftDetailConditionUI* row =
-                PrizeRowAt(_conditionUis, i, conditionTemplate.Get(), ConditionsRect(),
-                           "GiftDetailPanel \"" + GetGameObject().Path() + "\""))
+                ui::TemplateRowAt(_conditionUis, i, conditionTemplate.Get(), ConditionsRect(),
+                                  "GiftDetailPanel \"" + GetGameObject().Path() + "\""))
           row->Init(item->conditions[i]);
     }
   } else {

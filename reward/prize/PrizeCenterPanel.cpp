@@ -4,9 +4,9 @@
 #include "engine/scene/TypeBuilder.h"
 #include "reward/prize/PrizeCenterManager.h"
 #include "reward/prize/PrizeLuckyDrawPanel.h"
-#include "reward/prize/PrizeRows.h"
 #include "reward/redeem/PanelWidgets.h"
 #include "reward/redeem/SubmitAddressInfoPanel.h"
+#include "ui/TemplateRows.h"
 
 namespace reward {
 
@@ -49,8 +49,8 @@ void PrizeCenterPanel::UpdateInfo() {
   const std::vector<PrizeConfig>& prizes = manager->prizeConfigs;
   for (size_t i = 0; i < prizes.size(); ++i)
     if (PrizeProgressUI* row =
-            PrizeRowAt(prizeProgressUis, i, prizeProgressTemplate.Get(), PrizeContentRect(),
-                       "PrizeCenterPanel \"" + GetGameObject().Path() + "\""))
+            ui::TemplateRowAt(prizeProgressUis, i, prizeProgressTemplate.Get(), PrizeContentRect(),
+                              "PrizeCenterPanel \"" + GetGameObject().Path() + "\""))
       row->UpdateInfo(prizes[i]);
   const std::vector<PrizeConfig> picked =
       manager->GetRandomPrizeConfig(static_cast<int>(prizePuzzlePopUis.size()));

@@ -1,9 +1,9 @@
 #include "reward/tasks/TaskCenterPanel.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/scene/TypeBuilder.h"
 #include "reward/tasks/RdmTaskManager.h"
+#include "ui/TemplateRows.h"
 
 namespace reward {
 
@@ -94,30 +94,6 @@ void TaskCenterPanel::SizeTabs(engine::Button* front, engine::Button* back, engi
   if (backText) backText->color = tabOffTextColor;
 }
 
-template <class Row>
-Row* TaskCenterPanel::RowAt(std::vector<engine::Handle<Row>>& rows, size_t index,
-                            engine::GameObject* original, engine::RectTransform* content) {
-  if (index < rows.size())
-    if (Row* row = rows[index].Get()) return row;
-  if (original == nullptr || content == nullptr) {
-    engine::Log::Error("TaskCenterPanel \"" + GetGameObject().Path() + "\": no row template or list content");
-    return nullptr;
-  }
-  engine::GameObject* copy = engine::Instantiate(*original, &content->GetGameObject());
-  Row* row = copy ? copy->GetComponent<Row>() : nullptr;
-  if (row == nullptr) {
-    engine::Log::Error("TaskCenterPanel \"" + GetGameObject().Path() + "\": the row template has no " +
-                       std::string(typeid(Row).name()));
-    return nullptr;
-  }
-  copy->SetActive(true);
-  if (index < rows.size())
-    rows[index] = engine::Handle<Row>(row);
-  else
-    rows.emplace_back(row);
-  return row;
-}
-
 void TaskCenterPanel::UpdateDailyTask() {
   SizeTabs(DailyTaskBtnBtn.Get(), LongTaskBtnBtn.Get(), DailyTaskBtnTextText(), LongTaskBtnTextText());
   if (auto* scroll = DailyTaskScrollRect()) scroll->GetGameObject().SetActive(true);
@@ -126,7 +102,9 @@ void TaskCenterPanel::UpdateDailyTask() {
   if (manager == nullptr) return;
   std::vector<RdmTask*> tasks = manager->DailyTaskList();
   for (size_t i = 0; i < tasks.size(); ++i)
-    if (DailyTaskUI* row = RowAt(_dailyTaskUis, i, dailyTaskTemplate.Get(), DailyTaskContentRect()))
+    if (DailyTaskUI* row =
+            ui::TemplateRowAt(_dailyTaskUis, i, dailyTaskTemplate.Get(), DailyTaskContentRect(),
+                              "TaskCenterPanel \"" + GetGameObject().Path() + "\""))
       row->UpdateInfo(tasks[i]);
 }
 
@@ -138,7 +116,8 @@ void TaskCenterPanel::UpdateLongTask() {
   if (manager == nullptr) return;
   std::vector<RdmTaskGroup*> groups = manager->TaskGroupList();
   for (size_t i = 0; i < groups.size(); ++i)
-    if (LongTaskUI* row = RowAt(_longTaskUis, i, longTaskTemplate.Get(), LongTaskContentRect()))
+    if (LongTaskUI* row = ui::TemplateRowAt(_longTaskUis, i, longTaskTemplate.Get(), LongTaskContentRect(),
+                                            "TaskCenterPanel \"" + GetGameObject().Path() + "\""))
       row->UpdateInfo(groups[i]);
 }
 

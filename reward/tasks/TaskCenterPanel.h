@@ -97,9 +97,6 @@ class TaskCenterPanel : public TaskCenterPanelComponents, public ui::RegisteredP
 
  private:
   void SizeTabs(engine::Button* front, engine::Button* back, engine::Text* frontText, engine::Text* backText);
-  template <class Row>
-  Row* RowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::GameObject* original,
-             engine::RectTransform* content);
 
   std::vector<engine::Handle<DailyTaskUI>> _dailyTaskUis;
   std::vector<engine::Handle<LongTaskUI>> _longTaskUis;

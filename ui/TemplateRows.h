@@ -1,5 +1,5 @@
 #pragma once
-// Rows of the prize panels made from a template object: row `index` of `rows`, created from
+// Rows of a list panel made from a template object: row `index` of `rows`, created from
 // `original` inside `content` (and activated) when it does not exist yet. Rows are reused on
 // every refresh and never removed.
 
@@ -13,11 +13,11 @@
 #include "engine/core/RectTransform.h"
 #include "engine/scene/Instantiate.h"
 
-namespace reward {
+namespace ui {
 
 template <class Row>
-Row* PrizeRowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::GameObject* original,
-                engine::RectTransform* content, const std::string& owner) {
+Row* TemplateRowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::GameObject* original,
+                   engine::RectTransform* content, const std::string& owner) {
   if (index < rows.size())
     if (Row* row = rows[index].Get()) return row;
   if (original == nullptr || content == nullptr) {
@@ -38,4 +38,4 @@ Row* PrizeRowAt(std::vector<engine::Handle<Row>>& rows, size_t index, engine::Ga
   return row;
 }
 
-}  // namespace reward
+}  // namespace ui

@@ -67,6 +67,12 @@ TEST_F(TaskPanelsE2e, VideosMoveTheDailyTasksAndACompletedTaskIsClaimedIntoTheBa
       reward::RdmTaskManager::LastGetDailyTaskTimeJsonKeyPref,
       reward::FormatTaskDateTime(reward::DateOnly(platform::LocalClock::Now())));
   StartGame();
+  // The reward mode's first opening shows the PayPal wallet, which draws over the task centre:
+  // closed, as the player does before reaching the centre's button.
+  const std::string wallet = "Canvas/RewardCollectLayer/RedeemLayer/RdmWalletDetailPanelPayPal";
+  ASSERT_TRUE(Shown(wallet));
+  Press(wallet + "/Back/TopLayout/CloseBtn");
+  ASSERT_FALSE(Shown(wallet));
   reward::RdmTaskManager* tasks = reward::RdmTaskManager::Instance.Get();
   ASSERT_EQ(tasks->DailyTaskList().size(), 4u);
 

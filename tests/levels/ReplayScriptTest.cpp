@@ -82,6 +82,8 @@ TEST(ReplayScript, ErrorsNameTheFileAndThePath) {
        "s.json: /actions/0/points/1: expected a point [x, y] of two numbers"},
       {R"({"actions": [{"t": 0, "do": "touch", "finger": 8, "points": [[0, 0], [1, 1], [2, 2]]}]})",
        "s.json: /actions/0/points: expected at most 10 fingers in all (finger + points)"},
+      {R"({"actions": [{"t": 0, "do": "tap", "at": [0, 0], "finger": 10}]})", "s.json: /actions/0/finger: expected a finger 0..9"},
+      {R"({"actions": [{"t": 0, "do": "tap", "at": [0, 0], "finger": 1e40}]})", "s.json: /actions/0/finger: expected a finger 0..9"},
       {R"({"actions": [{"t": 0, "do": "pinch", "at": [0, 0], "finger": 9}]})", "s.json: /actions/0/finger: expected a finger 0..8 (a pinch takes two)"},
       {R"({"actions": [{"t": 0, "do": "swipe", "from": [0, 0], "to": [1, 1], "count": 2.5}]})",
        "s.json: /actions/0/count: expected a whole number of swipes, 1..1000"},

@@ -71,8 +71,10 @@ Action ParseAction(const json& a, const std::string& path) {
   action.kind = found->second;
   action.t = Number(a, "t", path);
   if (action.t < 0) throw ScriptError{path + "/t", "expected a time of 0 or more"};
-  action.finger = static_cast<int>(Number(a, "finger", path, 0.0));
-  if (action.finger < 0 || action.finger > 9) throw ScriptError{path + "/finger", "expected a finger 0..9"};
+  // Checked before the conversion: a number far outside int's range has no int value.
+  const double finger = Number(a, "finger", path, 0.0);
+  if (finger <= -1 || finger >= 10) throw ScriptError{path + "/finger", "expected a finger 0..9"};
+  action.finger = static_cast<int>(finger);
   switch (action.kind) {
     case ActionKind::Down:
     case ActionKind::Move:
